@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace GVZCore {
+
+/// The text type of the toolkits: UTF-16 code units, built from wide text or from UTF-8. A plain value, so any number
+/// of threads may read one that nobody changes. Null pointers count as empty text throughout.
+///
+/// A string made by _store() with `fixedASCII` holds 8-bit text as it came. It equals no wide string, and what needs
+/// wide characters refuses it with GVZNotImplementedException.
+class GVZString
+{
+public:
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+    GVZString() noexcept = default;
+    GVZString(const char* utf8);
+    explicit GVZString(std::string_view utf8);
+    GVZString(const char16_t* text);
+    GVZString(std::u16string_view text);
+    GVZString(std::u16string text) noexcept : m_text(std::move(text)) {}
+    GVZString(const GVZString& other);
+    GVZString(GVZString&&) noexcept = default;
+    GVZString& operator=(const GVZString& other);
+    GVZString& operator=(GVZString&&) noexcept = default;
+
+    /// Empties the string and frees its storage.
+    void destroy() noexcept;
+    void append(const GVZString& other);
+    /// Replaces the value by `bytes` bytes of wide text, of UTF-8, or of 8-bit text that is kept as it is.
+    void _store(const void* data, std::size_t bytes, bool decodeUTF8, bool fixedASCII = false);
+    /// Appends `bytes` bytes of wide text or of UTF-8.
+    void _append(const void* data, std::size_t bytes, bool decodeUTF8);
+
+    bool empty() const noexcept { return m_text.empty(); }
+    std::size_t chars() const noexcept { return m_text.size(); }
+    std::size_t bytes() const noexcept { return m_text.size() * (m_fixedASCII ? 1 : sizeof(char16_t)); }
+
+    /// The wide text, valid until the string is changed or moved. It is followed by a terminator, also when empty.
+    std::u16string_view view() const
+    {
+        if (m_fixedASCII)
+            refuseFixedASCII();
+        return m_text;
+    }
+    /// The terminated wide text, or null for an empty string.
+    explicit operator const char16_t*() const { return empty() ? nullptr : view().data(); }
+
+    /// Standard UTF-8, for file names and for people.
+    std::string toUTF8() const;
+    /// UTF-8 as EncodeUTF8() writes it, with six bytes for a surrogate pair. The keys of stored files derive from it.
+    std::string getUTF8() const;
+    /// The same into a buffer, terminated; returns the bytes written. An empty string leaves the buffer untouched.
+    std::size_t getUTF8(char* buffer, std::size_t size) const;
+
+    /// Throws GVZInvalidArgumentException unless `start` lies inside the string.
+    GVZString substring(std::size_t start, std::size_t count = kAll) const;
+    /// The index of the first `c`, or -1.
+    int findFirst(char16_t c) const;
+
+    bool operator==(const GVZString& other) const noexcept = default;
+    bool operator==(const char16_t* text) const noexcept;
+    /// Orders by code unit.
+    bool operator<(const GVZString& other) const
+    {
+        return !other.empty() && (empty() || (!m_fixedASCII && m_text < other.view()));
+    }
+    friend GVZString operator+(GVZString left, const GVZString& right)
+    {
+        left.append(right);
+        return left;
+    }
+    std::size_t hash() const noexcept { return std::hash<std::u16string>{}(m_text); }
+
+    // Codecs on raw buffers. Sizes and results are in bytes, and results exclude the terminator. Without an output
+    // buffer an encoder only measures; a buffer that is too small is a GVZOverflowException.
+
+    /// Stops at a zero character, and encodes each half of a surrogate pair by itself.
+    static std::size_t EncodeUTF8(const char16_t* text, std::size_t bytes, char* out, std::size_t outBytes);
+    /// Takes a pair in the four-byte and in the six-byte form. Does not validate; a sequence cut off by the end of the
+    /// input is dropped.
+    static std::size_t DecodeUTF8(const char* text, std::size_t bytes, char16_t* out, std::size_t outBytes);
+    /// The non-standard alphabet has "_" for "/" and no padding. Writes no terminator.
+    static std::size_t EncodeBase64(const void* data, std::size_t bytes, char* out, std::size_t outBytes,
+                                    bool standard);
+    /// Escapes markup characters, and writes everything outside printable ASCII as a numeric reference.
+    static std::size_t EncodeXML(const char16_t* text, std::size_t bytes, char16_t* out, std::size_t outBytes);
+    static std::size_t EncodeXML(const char* text, std::size_t bytes, char* out, std::size_t outBytes);
+
+    /// Reads a number whatever the locale: the first character that is no digit and no exponent mark serves as the
+    /// decimal separator. Text without digits gives 0; what "%.17g" wrote of a finite number is read back exactly.
+    static double StringToDouble(std::string_view text) noexcept;
+    static double StringToDouble(std::u16string_view text) noexcept;
+    static double StringToDouble(const char* text) noexcept;
+    static double StringToDouble(const char16_t* text) noexcept;
+    /// Reads blanks, a sign and decimal digits up to the first other character. No digits give 0; a number beyond 32
+    /// bits is clamped.
+    static int StringToInt(std::string_view text) noexcept;
+    /// Turns any visible character between two digits into ".", in place; returns `text`.
+    static char16_t* RepairDecimalSeparators(char16_t* text) noexcept;
+
+    // Searches give an index, or -1. In reverse, `offset` counts from the end.
+    static int Find(const char16_t* text, char16_t c, int offset = 0, bool reverse = false);
+    static int Find(const char16_t* text, const char16_t* substring) noexcept;
+    static int FindFirst(const char16_t* text, char16_t c) noexcept;
+    static int FindLast(const char16_t* text, char16_t c) noexcept;
+
+private:
+    [[noreturn]] static void refuseFixedASCII();
+
+    std::u16string m_text; // one byte to a code unit in the fixed ASCII form
+    bool m_fixedASCII = false;
+};
+
+/// A view of terminated wide text in which null is the empty text.
+constexpr std::u16string_view viewOf(const char16_t* text) noexcept
+{
+    return text ? text : u"";
+}
+
+} // namespace GVZCore
+
+template <>
+struct std::hash<GVZCore::GVZString>
+{
+    std::size_t operator()(const GVZCore::GVZString& text) const noexcept { return text.hash(); }
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gvzcore/ansi/String.h"
+#include "gvzcore/io/Stream.h"
+#include "gvzcore/win32/UUID.h"
+
+#include <memory>
+#include <source_location>
+#include <span>
+#include <vector>
+
+namespace GVZCore {
+
+/// A forward-only XML writer. It closes tags, escapes text and writes UTF-8, with numbers independent of the locale.
+/// Writing with nothing attached is a GVZUnexpectedException. A prefix includes its colon.
+class GVZXMLSerializer
+{
+public:
+    /// Borrows the source of new identifiers.
+    explicit GVZXMLSerializer(GVZUUID& identifiers) noexcept;
+    /// Flushes what it can; only detach() reports a failure.
+    virtual ~GVZXMLSerializer();
+
+    /// Borrows `stream` until detach(). Open elements stay open across a change of stream.
+    void attach(GVZOutputStream& stream);
+    /// Flushes the output and lets go of the stream.
+    void detach();
+
+    void emitXMLHeader();
+    void startElement(const GVZString& name, const GVZString& prefix = {});
+
+    /// Writes nothing for an empty value.
+    void addAttribute(const GVZString& name, const GVZString& value, const GVZString& prefix = {});
+    void addAttribute(const GVZString& name, int value, const GVZString& prefix = {});
+    /// Number lists are written with all the digits that reading them back takes; an empty list writes nothing.
+    void addAttribute(const GVZString& name, const float* values, std::size_t count, const GVZString& prefix = {});
+    void addAttribute(const GVZString& name, const double* values, std::size_t count, const GVZString& prefix = {});
+
+    /// Once for an element, directly after its attributes.
+    void addCData(const GVZString& text);
+    /// Throws GVZUnexpectedException when no element is open.
+    void endElement();
+
+    GVZString nextUUID(bool squash) { return m_identifiers.next(squash); }
+
+private:
+    class XMLOutputStream;
+
+    XMLOutputStream& writer(const std::source_location& where = std::source_location::current());
+    template <class Real>
+    void addNumberList(const GVZString& name, const Real* values, std::size_t count, const GVZString& prefix,
+                       const std::source_location& where = std::source_location::current());
+
+    GVZUUID& m_identifiers;
+    std::unique_ptr<XMLOutputStream> m_writer;
+    std::vector<GVZString> m_openElements;
+    bool m_startTagOpen = false;
+};
+
+} // namespace GVZCore
