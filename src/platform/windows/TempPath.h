@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The temporary folder is the one that TMPDIR names, or else /tmp. A prefix cannot lead out of it: its separators are
+// replaced.
+
+/// Stores the folder with a closing separator and returns its length; 0 when `capacity` characters do not hold it.
+std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer);
+
+/// Creates an empty file that only its owner can read, and stores its path in `name`, which holds MAX_PATH characters.
+bool GetTempFileNameW(const char16_t* folder, const char16_t* prefix, char16_t* name);
+
+/// A path in the temporary folder that nobody can guess, or nothing on failure. No file is created: use CREATE_NEW.
+std::u16string _wtempnam(const char16_t* prefix);
