@@ -1,0 +1,69 @@
+#pragma once
+
+#include "gvzapp/Message.h"
+
+#include <atomic>
+#include <map>
+
+namespace GVZApplicationFramework {
+
+/// Hands each message to the handlers of its type, in the order of their registration. It does not own them.
+///
+/// It takes no lock. Any number of threads may dispatch at once, and a handler may dispatch, register and unregister
+/// from inside a dispatch. Handlers must not come or go while another thread may be dispatching.
+class GVZAppMessageDispatcher
+{
+public:
+    GVZAppMessageDispatcher() = default;
+    GVZAppMessageDispatcher(const GVZAppMessageDispatcher&) = delete;
+    GVZAppMessageDispatcher& operator=(const GVZAppMessageDispatcher&) = delete;
+    virtual ~GVZAppMessageDispatcher();
+
+    /// A handler that is registered twice is called twice. Throws GVZInvalidArgumentException for null. An object with
+    /// several handler interfaces names the one it means: `registerMessageHandler(handlerOf<Message>(*this))`.
+    void registerMessageHandler(GVZAppMessage::Handler* handler);
+    /// Ends the first registration of `handler`; a running dispatch no longer calls it. Throws
+    /// GVZDoesNotExistException when there is none.
+    void unregisterMessageHandler(GVZAppMessage::Handler* handler);
+    /// Ends the registrations, if any, of all the handler interfaces of the object that lay at `object` when they were
+    /// made, as `dynamic_cast<const void*>` gives it. Calls no handler, so they may be half destroyed.
+    void unregisterHandlersOf(const void* object) noexcept;
+
+    /// Without `out`, calls every handler and drops the responses. With it, each handler's response (also none)
+    /// replaces the one in `*out`, and the status kStop ends the dispatch. What a handler throws ends it too, and
+    /// reaches the caller. Allocates nothing.
+    void dispatch(GVZAppMessage& message, ResponsePtr* out = nullptr);
+    void dispatch(GVZAppMessage&& message, ResponsePtr* out = nullptr) { dispatch(message, out); }
+
+    /// Dispatches for a response, and returns that of the last handler called.
+    ResponsePtr ask(GVZAppMessage& message);
+    ResponsePtr ask(GVZAppMessage&& message) { return ask(message); }
+
+private:
+    class RunningDispatch;
+
+    struct Registration
+    {
+        Registration(GVZAppMessage::Handler* registered, const void* whole) : handler(registered), object(whole) {}
+
+        std::atomic<GVZAppMessage::Handler*> handler; // null while its removal waits for the dispatches to end
+        const void* object;
+    };
+    using Registrations = std::multimap<std::uint64_t, Registration>;
+
+    void retire(Registrations::iterator registration) noexcept;
+
+    Registrations m_handlers;
+    std::multimap<const void*, Registrations::iterator> m_handlersByObject; // the live ones
+    std::atomic<bool> m_purgePending = false;
+    std::atomic<std::int32_t> m_dispatchDepth = 0;
+};
+
+/// The interface through which `object` handles `Message`.
+template <class Message>
+GVZAppMessage::Handler* handlerOf(typename Message::Handler& object) noexcept
+{
+    return &object;
+}
+
+} // namespace GVZApplicationFramework
