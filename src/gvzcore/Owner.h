@@ -4,7 +4,7 @@
 
 namespace GVZCore {
 
-class GVZOwnable;
+struct IGVZOwnable;
 
 /// Holds or watches ownables. An owner that dies first must leave them: see releaseOwnable().
 class GVZOwner
@@ -13,9 +13,9 @@ public:
     virtual ~GVZOwner() = default;
 
     /// This owner is no longer the primary owner of `ownable`.
-    virtual void notifyOwnerChanged(GVZOwnable& ownable);
+    virtual void notifyOwnerChanged(IGVZOwnable& ownable);
     /// `ownable` is being destroyed by someone else: forget it, and do not delete it.
-    virtual void notifyOwnableDeletion(GVZOwnable& ownable);
+    virtual void notifyOwnableDeletion(IGVZOwnable& ownable);
 };
 
 /// An object with one primary owner, who deletes it, and any number of further owners, who are told when that

@@ -37,7 +37,7 @@ public:
 
     /// Makes the stream the primary owner of `descriptor`, or a further one. Called at most once.
     void linkDescriptor(GVZZipFileDescriptor& descriptor, bool own);
-    void notifyOwnableDeletion(GVZOwnable& ownable) override;
+    void notifyOwnableDeletion(IGVZOwnable& ownable) override;
 
 private:
     ZipEntryReader& entry(const std::source_location& where = std::source_location::current()) const;
