@@ -11,7 +11,7 @@ namespace GVZCore {
 
 class GVZZipFileDescriptor;
 class ZipArchive;
-class ZipEntryReader;
+class ZipReader;
 
 /// The plain bytes of one zip entry; GVZZipFileDescriptor::unzip() makes it.
 ///
@@ -40,10 +40,10 @@ public:
     void notifyOwnableDeletion(IGVZOwnable& ownable) override;
 
 private:
-    ZipEntryReader& entry(const std::source_location& where = std::source_location::current()) const;
+    ZipReader& entry(const std::source_location& where = std::source_location::current()) const;
 
     std::shared_ptr<const ZipArchive> m_archive;
-    std::unique_ptr<ZipEntryReader> m_entry;
+    std::unique_ptr<ZipReader> m_entry; // null unless an entry is open
     GVZOwnable* m_descriptor = nullptr;
 };
 

@@ -1,0 +1,61 @@
+#include "gvzcore/io/FileInputStream.h"
+
+#include "gvzcore/Memory.h"
+#include "gvzcore/io/StandardFileDescriptor.h"
+
+#include <algorithm>
+
+namespace GVZCore {
+
+std::unique_ptr<GVZFileInputStream> GVZFileInputStream::Open(const GVZFile& file)
+{
+    auto stream = allocate<GVZFileInputStream>(u"Failed to allocate input stream");
+    auto descriptor = allocate<GVZStandardFileDescriptor>(u"Failed to allocate new standard file descriptor", file,
+                                                          GENERIC_READ, OPEN_EXISTING);
+    descriptor->open();
+    stream->attach(std::move(descriptor));
+    return stream;
+}
+
+void GVZFileInputStream::attach(std::unique_ptr<GVZFileDescriptor> descriptor)
+{
+    if (!descriptor)
+        throw GVZInvalidArgumentException(u"No file provided");
+    m_available = descriptor->size();
+    m_descriptor = std::move(descriptor);
+}
+
+std::size_t GVZFileInputStream::available() const
+{
+    GVZFileDescriptor& descriptor = attached();
+    if (!m_available) {
+        const std::size_t size = descriptor.size();
+        const std::size_t position = static_cast<std::uint32_t>(descriptor.seek(SeekOrigin::kCurrent, 0));
+        m_available = size - std::min(size, position);
+    }
+    return *m_available;
+}
+
+std::size_t GVZFileInputStream::read(void* buffer, std::size_t bytes)
+{
+    const std::size_t count = attached().read(buffer, bytes);
+    if (m_available)
+        *m_available -= std::min(count, *m_available); // the file may have grown
+    return count;
+}
+
+std::int32_t GVZFileInputStream::seek(SeekOrigin origin, std::int32_t offset)
+{
+    const std::int32_t before = attached().seek(origin, offset);
+    m_available.reset();
+    return before;
+}
+
+GVZFileDescriptor& GVZFileInputStream::attached(const std::source_location& where) const
+{
+    if (!m_descriptor)
+        throw GVZInvalidArgumentException(u"No file currently attached", where);
+    return *m_descriptor;
+}
+
+} // namespace GVZCore

@@ -1,0 +1,145 @@
+#include "gvzcore/zip/ZipArchive.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace GVZCore {
+namespace {
+
+constexpr std::uint64_t kLargestArchive = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kLongestComment = std::numeric_limits<std::uint16_t>::max();
+constexpr std::size_t kZip64LocatorBytes = 20;
+constexpr std::string_view kZip64LocatorSignature = "PK\x06\x07";
+
+[[noreturn]] void throwDamaged(const std::source_location& where = std::source_location::current())
+{
+    throw GVZIOException(u"The zip archive's central directory is damaged", where);
+}
+
+std::vector<std::uint8_t> readWhole(ZipSource& source, std::uint64_t position, std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    if (source.readAt(position, bytes) != count)
+        throw GVZIOException(u"The zip archive ends unexpectedly");
+    return bytes;
+}
+
+tZipEndRecord endRecordAt(std::span<const std::uint8_t> tail, std::size_t position)
+{
+    return tZipEndRecord(tail.subspan(position).first<tZipEndRecord::kBytes>());
+}
+
+/// A comment may hold anything, so a record whose comment reaches exactly to the end is trusted most. Failing that,
+/// the last one counts, and what follows it is taken for padding.
+std::size_t findEndRecord(std::span<const std::uint8_t> tail)
+{
+    std::optional<std::size_t> padded;
+    for (std::size_t after = 0; after + tZipEndRecord::kBytes <= tail.size(); ++after) {
+        const std::size_t position = tail.size() - after - tZipEndRecord::kBytes;
+        const tZipEndRecord record = endRecordAt(tail, position);
+        if (record.signature != tZipEndRecord::kSignature)
+            continue;
+        if (record.commentLength == after)
+            return position;
+        if (!padded)
+            padded = position;
+    }
+    if (!padded)
+        throw GVZIOException(u"Not a zip archive: the end of its central directory is missing");
+    return *padded;
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(std::shared_ptr<ZipSource> source) : m_source(std::move(source)), m_sourceBytes(m_source->size())
+{
+    if (m_sourceBytes > kLargestArchive)
+        throw GVZIOException(u"Zip archives of 4 GiB or more are not supported");
+
+    const std::size_t tailBytes = std::min(m_sourceBytes, kZip64LocatorBytes + tZipEndRecord::kBytes + kLongestComment);
+    const std::vector<std::uint8_t> tail = readWhole(*m_source, m_sourceBytes - tailBytes, tailBytes);
+    const std::size_t endInTail = findEndRecord(tail);
+    const tZipEndRecord end = endRecordAt(tail, endInTail);
+    if (endInTail >= kZip64LocatorBytes &&
+        zipText(tail).substr(endInTail - kZip64LocatorBytes).starts_with(kZip64LocatorSignature))
+        throw GVZIOException(u"Zip64 archives are not supported");
+    if (end.disk != 0 || end.directoryDisk != 0)
+        throw GVZIOException(u"Zip archives that span several files are not supported");
+
+    // The directory ends where the end record begins. Whatever its recorded offset leaves unaccounted for precedes
+    // the archive, which covers a package header whether the offsets count it or not.
+    const std::uint64_t endPosition = m_sourceBytes - tailBytes + endInTail;
+    m_directoryOffset = end.directoryOffset;
+    if (m_directoryOffset + end.directoryBytes > endPosition)
+        throwDamaged();
+    m_bytesBeforeArchive = endPosition - end.directoryBytes - m_directoryOffset;
+
+    m_directory = readWhole(*m_source, endPosition - end.directoryBytes, end.directoryBytes);
+    buildIndex(end.entryCount);
+}
+
+void ZipArchive::buildIndex(std::uint16_t recordedCount)
+{
+    m_index.reserve(recordedCount);
+    for (std::size_t position = 0; position < m_directory.size();) {
+        const auto rest = std::span(m_directory).subspan(position);
+        if (rest.size() < tZipFileInfo::kBytes)
+            throwDamaged();
+        const tZipFileInfo info(rest.first<tZipFileInfo::kBytes>());
+        if (info.signature != tZipFileInfo::kSignature || rest.size() < info.recordBytes())
+            throwDamaged();
+
+        const std::size_t nameStart = m_names.size();
+        zipAppendNormalizedName(m_names, zipText(rest.subspan(tZipFileInfo::kBytes, info.nameLength)));
+        m_index.push_back({static_cast<std::uint32_t>(nameStart),
+                           static_cast<std::uint32_t>(m_names.size() - nameStart),
+                           static_cast<std::uint32_t>(position)});
+        position += info.recordBytes();
+    }
+    // Writers let the 16-bit count wrap.
+    if (static_cast<std::uint16_t>(m_index.size()) != recordedCount)
+        throwDamaged();
+
+    std::ranges::sort(m_index, [this](const tIndexRecord& a, const tIndexRecord& b) {
+        const int order = nameOf(a).compare(nameOf(b));
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
+}
+
+std::optional<ZipArchive::tEntry> ZipArchive::find(std::string_view normalizedName) const noexcept
+{
+    const auto record = std::ranges::lower_bound(m_index, normalizedName, {},
+                                                 [this](const tIndexRecord& each) { return nameOf(each); });
+    if (record == m_index.end() || nameOf(*record) != normalizedName)
+        return std::nullopt;
+    return entryAt(record->position);
+}
+
+std::optional<ZipArchive::tEntry> ZipArchive::first() const noexcept
+{
+    if (m_index.empty())
+        return std::nullopt;
+    return entryAt(0);
+}
+
+std::size_t ZipArchive::readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const
+{
+    if (offset >= m_directoryOffset)
+        return 0;
+    return m_source->readAt(m_bytesBeforeArchive + offset,
+                            buffer.first(std::min<std::uint64_t>(buffer.size(), m_directoryOffset - offset)));
+}
+
+std::string_view ZipArchive::nameOf(const tIndexRecord& record) const noexcept
+{
+    return {m_names.data() + record.nameStart, record.nameLength};
+}
+
+ZipArchive::tEntry ZipArchive::entryAt(std::size_t position) const noexcept
+{
+    const auto record = std::span(m_directory).subspan(position);
+    const tZipFileInfo info(record.first<tZipFileInfo::kBytes>());
+    return {info, zipText(record.subspan(tZipFileInfo::kBytes, info.nameLength))};
+}
+
+} // namespace GVZCore

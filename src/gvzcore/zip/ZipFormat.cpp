@@ -1,0 +1,112 @@
+#include "gvzcore/zip/ZipFormat.h"
+
+#include <algorithm>
+
+namespace GVZCore {
+namespace {
+
+/// Takes little-endian fields off the front of a record.
+class FieldReader
+{
+public:
+    explicit FieldReader(std::span<const std::uint8_t> record) noexcept : m_rest(record) {}
+
+    void skip(std::size_t bytes) noexcept { m_rest = m_rest.subspan(bytes); }
+
+    std::uint16_t zipGetShort() noexcept
+    {
+        const auto value = static_cast<std::uint16_t>(m_rest[0] | m_rest[1] << 8);
+        skip(2);
+        return value;
+    }
+
+    std::uint32_t zipGetLong() noexcept
+    {
+        const std::uint32_t low = zipGetShort();
+        const std::uint32_t high = zipGetShort();
+        return low | high << 16;
+    }
+
+    void get(tZipEntryFields& fields) noexcept
+    {
+        skip(2); // version needed
+        fields.flags = zipGetShort();
+        fields.method = zipGetShort();
+        skip(4); // date and time
+        fields.crc = zipGetLong();
+        fields.compressedSize = zipGetLong();
+        fields.uncompressedSize = zipGetLong();
+        fields.nameLength = zipGetShort();
+        fields.extraLength = zipGetShort();
+    }
+
+private:
+    std::span<const std::uint8_t> m_rest;
+};
+
+constexpr std::size_t kPairBytes = 6;
+
+/// Whether `text` begins with a high and a low surrogate of three bytes each.
+bool startsWithPair(std::string_view text)
+{
+    return text.size() >= kPairBytes && text[0] == '\xED' && (text[1] & 0xF0) == 0xA0 && (text[2] & 0xC0) == 0x80 &&
+           text[3] == '\xED' && (text[4] & 0xF0) == 0xB0 && (text[5] & 0xC0) == 0x80;
+}
+
+void appendJoinedPair(std::string& out, std::string_view pair)
+{
+    const auto payload = [&](std::size_t at) { return (pair[at + 1] & 0x0F) << 6 | (pair[at + 2] & 0x3F); };
+    const int character = 0x10000 + (payload(0) << 10 | payload(3));
+    out += static_cast<char>(0xF0 | character >> 18);
+    for (const int shift : {12, 6, 0})
+        out += static_cast<char>(0x80 | (character >> shift & 0x3F));
+}
+
+} // namespace
+
+tZipLocalHeader::tZipLocalHeader(std::span<const std::uint8_t, kBytes> bytes) noexcept
+{
+    FieldReader fields(bytes);
+    signature = fields.zipGetLong();
+    fields.get(*this);
+}
+
+tZipFileInfo::tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept
+{
+    FieldReader fields(bytes);
+    signature = fields.zipGetLong();
+    fields.skip(2); // version made by
+    fields.get(*this);
+    commentLength = fields.zipGetShort();
+    fields.skip(8); // disk and attributes
+    localHeaderOffset = fields.zipGetLong();
+}
+
+tZipEndRecord::tZipEndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept
+{
+    FieldReader fields(bytes);
+    signature = fields.zipGetLong();
+    disk = fields.zipGetShort();
+    directoryDisk = fields.zipGetShort();
+    fields.skip(2); // entries on this disk
+    entryCount = fields.zipGetShort();
+    directoryBytes = fields.zipGetLong();
+    directoryOffset = fields.zipGetLong();
+    commentLength = fields.zipGetShort();
+}
+
+void zipAppendNormalizedName(std::string& out, std::string_view name)
+{
+    name.remove_prefix(std::min(name.find_first_not_of("/\\"), name.size()));
+    while (!name.empty()) {
+        if (startsWithPair(name)) {
+            appendJoinedPair(out, name);
+            name.remove_prefix(kPairBytes);
+        } else {
+            out += name.front() == '/' ? '\\' : name.front();
+            name.remove_prefix(1);
+        }
+    }
+}
+
+} // namespace GVZCore

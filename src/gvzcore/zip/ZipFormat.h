@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The records of a zip archive. Each is made from exactly its fixed part, so parsing cannot run out of bytes.
+namespace GVZCore {
+
+/// What the central directory and the local header both say of an entry.
+struct tZipEntryFields
+{
+    static constexpr std::uint16_t kEncrypted = 0x1;
+    static constexpr std::uint16_t kSizesFollowData = 0x8;
+    static constexpr std::uint16_t kStored = 0;
+    static constexpr std::uint16_t kDeflated = 8;
+
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameLength = 0;
+    std::uint16_t extraLength = 0;
+
+    bool encrypted() const noexcept { return flags & kEncrypted; }
+};
+
+/// Precedes an entry's name, extra field and data.
+struct tZipLocalHeader : tZipEntryFields
+{
+    static constexpr std::size_t kBytes = 30;
+    static constexpr std::uint32_t kSignature = 0x04034b50;
+
+    explicit tZipLocalHeader(std::span<const std::uint8_t, kBytes> bytes) noexcept;
+
+    std::uint32_t signature;
+};
+
+/// An entry's record in the central directory; its name, extra field and comment follow.
+struct tZipFileInfo : tZipEntryFields
+{
+    static constexpr std::size_t kBytes = 46;
+    static constexpr std::uint32_t kSignature = 0x02014b50;
+
+    explicit tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept;
+
+    std::size_t recordBytes() const noexcept { return kBytes + nameLength + extraLength + commentLength; }
+
+    std::uint32_t signature;
+    std::uint16_t commentLength;
+    std::uint32_t localHeaderOffset;
+};
+
+/// Ends the archive, but for a comment.
+struct tZipEndRecord
+{
+    static constexpr std::size_t kBytes = 22;
+    static constexpr std::uint32_t kSignature = 0x06054b50;
+
+    explicit tZipEndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept;
+
+    std::uint32_t signature;
+    std::uint16_t disk;
+    std::uint16_t directoryDisk;
+    std::uint16_t entryCount;
+    std::uint32_t directoryBytes;
+    std::uint32_t directoryOffset;
+    std::uint16_t commentLength;
+};
+
+/// Appends the form in which entry names are compared: no leading separators, "\" between folders, and four bytes for
+/// a character that came as the six bytes of a surrogate pair.
+void zipAppendNormalizedName(std::string& out, std::string_view name);
+
+inline std::string zipNormalizedName(std::string_view name)
+{
+    std::string normalized;
+    zipAppendNormalizedName(normalized, name);
+    return normalized;
+}
+
+inline std::string_view zipText(std::span<const std::uint8_t> bytes) noexcept
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace GVZCore

@@ -1,0 +1,68 @@
+#include "platform/windows/TempPath.h"
+
+#include "platform/windows/File.h"
+#include "platform/windows/NativeText.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+std::u16string tempFolder()
+{
+    const char* configured = std::getenv("TMPDIR");
+    return wideFromNative(configured && *configured ? configured : "/tmp");
+}
+
+std::u16string withClosingSeparator(std::u16string folder)
+{
+    if (!folder.empty() && !folder.ends_with(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+/// Sixty random bits make a clash too unlikely to retry for; creating the file exclusively would catch it.
+std::u16string uniquePath(std::u16string folder, const char16_t* prefix)
+{
+    constexpr std::u16string_view kDigits = u"0123456789abcdefghijklmnopqrstuv";
+    std::array<unsigned char, 12> noise{};
+    if (getentropy(noise.data(), noise.size()) != 0)
+        return {};
+
+    std::u16string path = withClosingSeparator(std::move(folder));
+    for (; prefix && *prefix; ++prefix)
+        path += *prefix == u'/' || *prefix == u'\\' ? u'_' : *prefix;
+    for (const unsigned char byte : noise)
+        path += kDigits[byte % kDigits.size()];
+    return path;
+}
+
+bool store(const std::u16string& text, char16_t* buffer, std::uint32_t capacity)
+{
+    if (text.size() >= capacity)
+        return false;
+    buffer[text.copy(buffer, text.size())] = u'\0';
+    return true;
+}
+
+} // namespace
+
+std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer)
+{
+    const std::u16string folder = withClosingSeparator(tempFolder());
+    return store(folder, buffer, capacity) ? static_cast<std::uint32_t>(folder.size()) : 0;
+}
+
+bool GetTempFileNameW(const char16_t* folder, const char16_t* prefix, char16_t* name)
+{
+    // `name` may be the buffer that holds `folder`.
+    const std::u16string path = uniquePath(folder, prefix);
+    return !path.empty() && store(path + u".tmp", name, MAX_PATH) && CreateFileW(name, GENERIC_WRITE, CREATE_NEW);
+}
+
+std::u16string _wtempnam(const char16_t* prefix)
+{
+    return uniquePath(tempFolder(), prefix);
+}
