@@ -1,0 +1,63 @@
+#pragma once
+
+#include "gvz/package/XML.h"
+#include "gvzcore/Owner.h"
+#include "gvzcore/paging/Proxy.h"
+
+namespace GVZToolkit {
+
+/// One named value of a package object, identified in its container by category and name.
+///
+/// A package may hold millions, so the texts are pooled and the rest is paged: any operation but owner() and the
+/// destructor may throw what paging throws, and has then changed nothing. Any number of threads may read a property,
+/// while others work on other properties.
+class GVZProperty : public GVZXMLBuildable, public GVZXMLSerializable, public IGVZOwnable
+{
+public:
+    struct tPropertyContent;
+    class tPropertyArchive;
+
+    GVZProperty();
+    GVZProperty(const GVZString& name, const GVZString& value, const GVZString& category = {},
+                const GVZString& type = {}, const GVZString& units = {});
+    /// The copy has the texts and the extra attributes, and no owners.
+    GVZProperty(const GVZProperty& other);
+    GVZProperty& operator=(const GVZProperty&) = delete;
+    /// Tells the further owners.
+    ~GVZProperty() override;
+
+    // The texts live as long as the process.
+    const GVZString& name() const;
+    const GVZString& category() const;
+    const GVZString& type() const;
+    const GVZString& units() const;
+    const GVZString& value() const;
+
+    /// Adds an attribute that is written back under the namespace's prefix. An empty name or value is a
+    /// GVZInvalidArgumentException.
+    void addXMLAttribute(const GVZXMLNamespace& xmlNamespace, const GVZString& name, const GVZString& value);
+
+    /// Whatever is not one of the five texts becomes an extra attribute, under the prefix "unknown" if it has none.
+    /// Not for a property that a container holds.
+    void parseAttributeList(const char** list) override;
+    /// Always a whole element. Of extra attributes with one qualified name, only the first is written.
+    void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
+
+    void own(GVZOwner& owner) override;
+    bool disown(GVZOwner& owner, bool forget) override;
+    GVZOwner* owner() const override { return m_primaryOwner; }
+    void addOwner(GVZOwner& owner) override;
+    bool removeOwner(GVZOwner& owner) override;
+
+private:
+    template <class Change>
+    void changeOwners(Change change);
+    void notifyOwnersOfDeletion();
+
+    GVZProxy<tPropertyContent, tPropertyArchive> m_content;
+    // A summary of the content's owners that stays in memory, so that tearing down a model needs nothing of the store.
+    GVZOwner* m_primaryOwner = nullptr;
+    bool m_hasFurtherOwners = false;
+};
+
+} // namespace GVZToolkit
