@@ -1,0 +1,147 @@
+#include "platform/com/Variant.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+std::optional<double> numberIn(std::u16string_view text) noexcept
+{
+    text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
+    text = text.substr(0, text.find_last_not_of(u' ') + 1);
+    if (text.starts_with(u'+'))
+        text.remove_prefix(1);
+
+    std::array<char, 512> narrow{};
+    if (text.size() > narrow.size())
+        return std::nullopt;
+    char* end = std::ranges::transform(text, narrow.data(), [](char16_t c) {
+                    return c < 0x80 ? static_cast<char>(c) : '?';
+                }).out;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(narrow.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> numberIn(const VARIANT& variant) noexcept
+{
+    switch (variant.vt) {
+    case VT_EMPTY:
+        return 0;
+    case VT_I2:
+        return variant.iVal;
+    case VT_BOOL:
+        return variant.boolVal;
+    case VT_I4:
+        return variant.lVal;
+    case VT_UI4:
+        return variant.ulVal;
+    case VT_R4:
+        return variant.fltVal;
+    case VT_R8:
+        return variant.dblVal;
+    case VT_BSTR:
+        return numberIn(bstrView(variant.bstrVal));
+    default:
+        return std::nullopt;
+    }
+}
+
+template <class Integer>
+HRESULT roundInto(Integer& target, double value) noexcept
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<Integer>::min() && rounded <= std::numeric_limits<Integer>::max()))
+        return DISP_E_OVERFLOW;
+    target = static_cast<Integer>(rounded);
+    return S_OK;
+}
+
+HRESULT storeNumber(VARIANT& target, VARTYPE type, double value) noexcept
+{
+    target.vt = type;
+    switch (type) {
+    case VT_R8:
+        target.dblVal = value;
+        return S_OK;
+    case VT_I4:
+        return roundInto(target.lVal, value);
+    case VT_UI4:
+        return roundInto(target.ulVal, value);
+    default:
+        return DISP_E_TYPEMISMATCH;
+    }
+}
+
+} // namespace
+
+void VariantInit(VARIANT* variant) noexcept
+{
+    *variant = {};
+}
+
+HRESULT VariantClear(VARIANT* variant) noexcept
+{
+    if (!variant)
+        return E_INVALIDARG;
+    if (variant->vt == VT_BSTR)
+        SysFreeString(variant->bstrVal);
+    VariantInit(variant);
+    return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* target, const VARIANT* source) noexcept
+{
+    if (!target || !source)
+        return E_INVALIDARG;
+    VARIANT copy = *source;
+    if (source->vt == VT_BSTR && source->bstrVal && FAILED(returnText(&copy.bstrVal, bstrView(source->bstrVal))))
+        return E_OUTOFMEMORY;
+    VariantClear(target);
+    *target = copy;
+    return S_OK;
+}
+
+HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, std::uint16_t, VARTYPE type) noexcept
+{
+    if (source && source->vt == (VT_BYREF | VT_VARIANT))
+        source = source->pvarVal;
+    if (!target || !source)
+        return E_INVALIDARG;
+    const std::optional<double> number = numberIn(*source);
+    if (!number)
+        return DISP_E_TYPEMISMATCH;
+    VARIANT converted{};
+    const HRESULT result = storeNumber(converted, type, *number);
+    return FAILED(result) ? result : VariantCopy(target, &converted);
+}
+
+CComVariant::CComVariant(std::int32_t value) noexcept : VARIANT{.vt = VT_I4, .lVal = value} {}
+
+CComVariant::CComVariant(float value) noexcept : VARIANT{.vt = VT_R4, .fltVal = value} {}
+
+CComVariant::CComVariant(double value) noexcept : VARIANT{.vt = VT_R8, .dblVal = value} {}
+
+CComVariant::CComVariant(std::u16string_view text) : VARIANT{.vt = VT_BSTR, .bstrVal = CComBSTR(text).detach()} {}
+
+CComVariant::CComVariant(const VARIANT& other) : VARIANT{}
+{
+    throwIfFailed(VariantCopy(this, &other));
+}
+
+CComVariant& CComVariant::operator=(const CComVariant& other)
+{
+    throwIfFailed(VariantCopy(this, &other));
+    return *this;
+}
+
+CComVariant CComVariant::byReference(void* object)
+{
+    return CComVariant(VARIANT{.vt = VT_BYREF, .byref = object});
+}
