@@ -1,0 +1,214 @@
+#pragma once
+
+#include "gvz/package/reader/ContentReader.h"
+#include "gvz/package/reader/ContentResourceReader.h"
+#include "gvz/package/utility/ResourceInstances.h"
+#include "gvzcore/Owner.h"
+#include "gvzcore/SkipList.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace GVZCore {
+class GVZUUID;
+}
+
+namespace GVZToolkit {
+
+class GVZContentManager;
+class GVZPackageReader;
+
+/// The content reader part of a content. Both of a content's readers have a provideVersion(), and an override in the
+/// content itself would serve both; but only the content document tells the content's version.
+class GVZVersionedContentReader : public GVZContentReader
+{
+public:
+    const GVZString& version() const noexcept { return m_version; }
+    const char* provideVersion(const char* version) final;
+
+private:
+    GVZString m_version = u"1.0";
+};
+
+/// The content library of a package: the elements and shared property sets of one content document, and the instances
+/// that the sections place in their graphics. It is the reader of both kinds of document and keeps all that it is
+/// provided, until it is unloaded. Of two elements with one id the later is found, and links to the earlier stay good.
+///
+/// A query that finds nothing gives null, never an empty iterator. Used by one thread at a time.
+class GVZContent : public GVZVersionedContentReader,
+                   public GVZContentResourceReader,
+                   public GVZOwnable,
+                   public GVZXMLBuildable,
+                   public GVZXMLSerializable
+{
+public:
+    using tUnresolvedList = GVZXMLBuildable::tUnresolvedList;
+    template <class Element>
+    using tIDMap = GVZStringKeySkipList<Element*>;
+    template <class Element>
+    using tFound = std::unique_ptr<GVZCachingIterator<Element*>>;
+
+    /// A content that load() reads from the package. Both constructors borrow their first argument and refuse null.
+    GVZContent(GVZPackageReader* packageReader, GVZString id);
+    /// A new content, which counts as loaded. An empty id is replaced by a generated one.
+    GVZContent(GVZContentManager* contentManager, GVZString id);
+    ~GVZContent() override;
+
+    const GVZString& id() const noexcept { return m_id; }
+    /// The name of the content document in the package.
+    GVZString href() const;
+    bool isLoaded() const noexcept { return m_loaded; }
+
+    /// Null when there is none, or no longer.
+    GVZContentManager* contentManager() const noexcept { return m_contentManager; }
+    void setContentManager(GVZContentManager* contentManager) noexcept { m_contentManager = contentManager; }
+    /// The content manager's source of ids. Throws GVZNullPointerException without a manager.
+    GVZUUID& getIDProvider() const;
+    /// Ends the part of `owner` in this content. A primary owner hands it to the content manager, or else to another
+    /// of its owners; when there is none, the content is deleted.
+    void releaseBy(GVZOwner& owner) noexcept;
+
+    /// The two XML callbacks that fill this content.
+    GVZContentReader& contentReader() noexcept { return *this; }
+    GVZContentResourceReader& resourceReader() noexcept { return *this; }
+
+    const tIDMap<GVZClass>& classes() const noexcept { return m_library.classes; }
+    const tIDMap<GVZFeature>& features() const noexcept { return m_library.features; }
+    const tIDMap<GVZEntity>& entities() const noexcept { return m_library.entities; }
+    /// Nested objects too.
+    const tIDMap<GVZObject>& objects() const noexcept { return m_library.objects; }
+    const tIDMap<GVZGroup>& groups() const noexcept { return m_library.groups; }
+    const tIDMap<GVZPropertySet>& sharedPropertySets() const noexcept { return m_library.sharedSets; }
+    const tIDMap<GVZInstance>& instances() const noexcept { return m_instances; }
+
+    /// Searches objects, groups, entities, features and classes, in this order.
+    GVZContentElement* getElement(const GVZString& id) const;
+    tFound<GVZEntity> findEntitiesByClass(const GVZClass* element) const;
+    tFound<GVZFeature> findFeaturesByClass(const GVZClass* element) const;
+    tFound<GVZObject> findObjectsByEntity(const GVZEntity* element) const;
+    tFound<GVZObject> findObjectsByFeature(const GVZFeature* element) const;
+
+    // An `objectID` is that of the section content resource from which instances were read.
+
+    /// An empty object id stands for every resource, in id order.
+    tFound<GVZInstance> findInstancesByRenderable(const GVZRenderable* renderable,
+                                                  const GVZString& objectID = {}) const;
+    /// Grouped by renderable. Throws GVZInvalidArgumentException unless isResourceLoaded().
+    tFound<GVZInstance> findInstancesByResourceID(const GVZString& objectID) const;
+    /// Whether any instance of the resource is filed, be it by a read that failed later.
+    bool isResourceLoaded(const GVZString& objectID) const { return m_resourceInstances.contains(objectID); }
+    /// Files the instances of the old id under the new one, after any that are there.
+    void changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID);
+    /// Chooses the resource whose instances the section content form writes.
+    void setInstanceResourceID(GVZString objectID) noexcept { m_instanceResourceID = std::move(objectID); }
+
+    /// Declares that the resource's instances live here and no longer in the package: its stream is written from
+    /// them, and an unload with the refuse flag spares them. Merely reading a resource does not record it.
+    void recordLoadedResource(const GVZString& objectID) { m_loadedResources.insert(objectID); }
+    const std::set<GVZString>& loadedResources() const noexcept { return m_loadedResources; }
+
+    std::unique_ptr<GVZClass> provideClass(std::unique_ptr<GVZClass> element,
+                                           const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZFeature> provideFeature(std::unique_ptr<GVZFeature> element,
+                                               const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZEntity> provideEntity(std::unique_ptr<GVZEntity> element,
+                                             const tUnresolvedList& unresolved) override;
+    /// Throws GVZIllegalStateException when the object's entity has not been provided.
+    std::unique_ptr<GVZObject> provideObject(std::unique_ptr<GVZObject> element,
+                                             const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZGroup> provideGroup(std::unique_ptr<GVZGroup> element,
+                                           const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZPropertySet> provideSharedProperty(std::unique_ptr<GVZPropertySet> set,
+                                                          const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZObject> provideChildObject(std::unique_ptr<GVZObject> child, GVZObject* parent,
+                                                  const tUnresolvedList& unresolved) override;
+    std::unique_ptr<GVZPropertySet> providePropertySet(std::unique_ptr<GVZPropertySet> set, GVZPropertyContainer& owner,
+                                                       const tUnresolvedList& unresolved) override;
+    /// Throws GVZUnexpectedException when `renderableRef` names neither an object nor a feature.
+    std::unique_ptr<GVZInstance> provideInstance(std::unique_ptr<GVZInstance> instance, const GVZString& renderableRef,
+                                                 const GVZString& objectID) override;
+    void resolveClasses(const char* name) override;
+    void resolveEntities(const char* name) override;
+    void resolveGroups(const char* name) override;
+    void resolvePropertySets(const char* name) override;
+
+    /// Parses the content document into `reader`, leaving this content as it is.
+    virtual void load(GVZContentReader& reader);
+    /// Reads the content document unless it is loaded. After a failure it is not loaded, and keeps what was filed.
+    virtual void load(GVZContentReader* filter = nullptr, std::uint32_t providerFlags = kProvideAll);
+    /// Deletes every element and instance. With `refuseIfInUse`, does nothing while a loaded resource is recorded.
+    virtual bool unload(bool refuseIfInUse);
+    /// False when the resource has no instances, or with `refuseIfInUse` when it is recorded as loaded.
+    virtual bool unloadResourceInstances(const GVZString& objectID, bool refuseIfInUse);
+
+    using GVZXMLBuildable::parseAttributeList;
+    /// Reads the manifest's "Content" element.
+    void parseAttributeList(const char** attributes) override;
+    /// Writes the manifest's entry, the content document, or the instances of the chosen resource.
+    void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
+    /// Declares a namespace on the root of the content document.
+    void addNamespace(const GVZString& prefix, const GVZString& uri) override;
+
+private:
+    /// For an element, the elements that name it, in filing order.
+    template <class Named, class Naming>
+    using tReverseIndex = std::unordered_map<const Named*, std::vector<Naming*>>;
+    /// Elements with an id that each names, in the order recorded.
+    template <class Element>
+    using tPending = std::vector<std::pair<Element*, GVZString>>;
+
+    /// A set inside an element. Its owner was still being read, and may never arrive: `set` may be gone.
+    struct tNestedSet
+    {
+        GVZPropertySet* set;
+        std::vector<GVZString> references;
+    };
+
+    /// Everything that points to the filed elements.
+    struct tLibrary
+    {
+        tIDMap<GVZClass> classes;
+        tIDMap<GVZFeature> features;
+        tIDMap<GVZEntity> entities;
+        tIDMap<GVZObject> objects;
+        tIDMap<GVZGroup> groups;
+        tIDMap<GVZPropertySet> sharedSets;
+
+        tReverseIndex<GVZClass, GVZEntity> classEntities;
+        tReverseIndex<GVZClass, GVZFeature> classFeatures;
+        tReverseIndex<GVZEntity, GVZObject> entityObjects;
+        tReverseIndex<GVZFeature, GVZObject> featureObjects;
+
+        tPending<GVZClass> pendingClasses;
+        tPending<GVZEntity> pendingEntities;
+        tPending<GVZGroup> pendingMembers;
+        tPending<GVZPropertySet> pendingSets;
+        std::vector<tNestedSet> nestedSets;
+    };
+
+    template <class Element>
+    Element& file(std::unique_ptr<Element> element, tIDMap<Element>& index, const tUnresolvedList& unresolved);
+    /// Takes the nested sets that filed elements hold: adds their references to the pending ones and indexes them.
+    tIDMap<GVZPropertySet> takeNestedSets();
+    std::unique_ptr<GVZInputStream> openDocument(const std::source_location& where = std::source_location::current());
+    void serializeDocument(GVZXMLSerializer& serializer, std::uint32_t flags);
+    void serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags);
+
+    GVZString m_id;
+    GVZString m_href; // empty unless the manifest gave one
+    GVZContentManager* m_contentManager = nullptr;
+    GVZPackageReader* m_packageReader = nullptr;
+    bool m_loaded = false;
+    std::map<GVZString, GVZString> m_namespaces; // URIs by prefix
+
+    std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
+    tLibrary m_library;
+
+    std::map<GVZString, ResourceInstances> m_resourceInstances;
+    tIDMap<GVZInstance> m_instances;
+    std::set<GVZString> m_loadedResources;
+    GVZString m_instanceResourceID;
+};
+
+} // namespace GVZToolkit

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "gvz/package/reader/ObjectDefinitionReader.h"
+
+#include <map>
+#include <unordered_set>
+
+namespace GVZToolkit {
+
+/// The selectable objects of a section, gathered from any number of documents. It keeps all that it is provided; of
+/// objects or instances with one id the first counts. Whatever a filter has passed on lives as long as the
+/// definition, also when it lost its id, so a filter may keep pointers to what it saw.
+class GVZObjectDefinition : public GVZObjectDefinitionReader
+{
+public:
+    explicit GVZObjectDefinition(GVZPackageReader* packageReader = nullptr) noexcept;
+    ~GVZObjectDefinition() override;
+
+    double version() const noexcept { return m_version; }
+
+    double provideVersion(double version) override;
+    /// A set without properties is dropped. A second definition replaces the properties and adds to the references.
+    void provideProperties(const GVZString& id, const std::vector<GVZString>& references,
+                           tPropertyList& properties) override;
+    std::unique_ptr<GVZDefinedObject> provideObject(std::unique_ptr<GVZDefinedObject> object) override;
+    std::unique_ptr<GVZDefinedObjectInstance>
+    provideInstance(std::unique_ptr<GVZDefinedObjectInstance> instance) override;
+
+    /// Links every instance to its object and its children, then appends those without a parent, in id order.
+    void getRootInstances(std::vector<GVZDefinedObjectInstance*>& out);
+
+    /// Offers `container` the instance's properties, without ownership and weakest first: the shared sets of its
+    /// object, the object's own, the instance's shared sets, the instance's own. A set comes after the sets that it
+    /// includes, and one that is reached twice at its last place only. The object counts once it is linked.
+    GVZPropertyContainer& getInstanceProperties(const GVZDefinedObjectInstance& instance,
+                                                GVZPropertyContainer& container) const;
+    /// The same into a new container, which holds copies.
+    std::unique_ptr<GVZPropertyContainer> getInstanceProperties(const GVZDefinedObjectInstance& instance) const;
+
+private:
+    /// A shared set. One that was only named has no properties.
+    struct _tPropertySet
+    {
+        tPropertyList properties;
+        std::vector<const _tPropertySet*> references;
+    };
+    template <class Element>
+    using tElementMap = std::map<GVZString, std::unique_ptr<Element>>;
+
+    template <class Element>
+    void keep(std::unique_ptr<Element> element, tElementMap<Element>& elements);
+    /// The sets that `element` includes, directly or not, strongest first and without those already visited.
+    std::vector<const _tPropertySet*> includedSets(const GVZDefinedObject& element,
+                                                   std::unordered_set<const _tPropertySet*>& visited) const;
+
+    double m_version = 0;
+    std::map<GVZString, _tPropertySet> m_propertySets;
+    tElementMap<GVZDefinedObject> m_objects;
+    tElementMap<GVZDefinedObjectInstance> m_instances;
+    std::vector<std::unique_ptr<GVZDefinedObject>> m_duplicates;
+};
+
+} // namespace GVZToolkit
