@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,8 @@ public:
     int findFirst(char16_t c) const;
 
     bool operator==(const GVZString& other) const noexcept = default;
+    bool operator==(std::u16string_view text) const noexcept { return !m_fixedASCII && m_text == text; }
+    bool operator==(const std::u16string& text) const noexcept { return !m_fixedASCII && m_text == text; }
     bool operator==(const char16_t* text) const noexcept;
     /// Orders by code unit.
     bool operator<(const GVZString& other) const
@@ -92,7 +95,7 @@ public:
     static std::size_t EncodeXML(const char* text, std::size_t bytes, char* out, std::size_t outBytes);
 
     /// Reads a number whatever the locale: the first character that is no digit and no exponent mark serves as the
-    /// decimal separator. Text without digits gives 0; what "%.17g" wrote of a finite number is read back exactly.
+    /// decimal separator. Text without digits gives 0; any number that "%.17g" wrote is read back exactly.
     static double StringToDouble(std::string_view text) noexcept;
     static double StringToDouble(std::u16string_view text) noexcept;
     static double StringToDouble(const char* text) noexcept;
@@ -110,7 +113,7 @@ public:
     static int FindLast(const char16_t* text, char16_t c) noexcept;
 
 private:
-    [[noreturn]] static void refuseFixedASCII();
+    [[noreturn]] static void refuseFixedASCII(const std::source_location& where = std::source_location::current());
 
     std::u16string m_text; // one byte to a code unit in the fixed ASCII form
     bool m_fixedASCII = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gvzcore/Memory.h"
 #include "gvzcore/ansi/String.h"
 
 #include <memory>
@@ -30,7 +31,8 @@ public:
     const GVZString& next(bool squash);
 
 private:
-    const GVZString& ask(const GVZString& (GVZUUIDImpl::*request)(bool), bool squash);
+    const GVZString& ask(const GVZString& (GVZUUIDImpl::*request)(bool), bool squash,
+                         const tAllocationFailure& failure);
 
     std::unique_ptr<GVZUUIDImpl> m_generator;
 };

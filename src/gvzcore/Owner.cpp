@@ -1,0 +1,64 @@
+#include "gvzcore/Owner.h"
+
+#include "gvzcore/Exception.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace GVZCore {
+
+void GVZOwner::notifyOwnerChanged(IGVZOwnable&) {}
+
+void GVZOwner::notifyOwnableDeletion(IGVZOwnable&) {}
+
+void GVZOwnable::own(GVZOwner& owner)
+{
+    if (m_primary == &owner)
+        return;
+    if (GVZOwner* previous = m_primary) {
+        m_further.reserve(m_further.size() + 1);
+        previous->notifyOwnerChanged(*this);
+        m_primary = nullptr;
+        GVZOwnable::addOwner(*previous);
+    }
+    GVZOwnable::removeOwner(owner);
+    m_primary = &owner;
+}
+
+bool GVZOwnable::disown(GVZOwner& owner, bool forget)
+{
+    if (m_primary != &owner)
+        return false;
+    if (!forget)
+        m_further.reserve(m_further.size() + 1);
+    owner.notifyOwnerChanged(*this);
+    m_primary = nullptr;
+    if (!forget)
+        GVZOwnable::addOwner(owner);
+    return true;
+}
+
+void GVZOwnable::addOwner(GVZOwner& owner)
+{
+    const auto place = std::ranges::lower_bound(m_further, &owner);
+    if (m_primary != &owner && (place == m_further.end() || *place != &owner))
+        m_further.insert(place, &owner);
+}
+
+bool GVZOwnable::removeOwner(GVZOwner& owner)
+{
+    const auto found = std::ranges::equal_range(m_further, &owner);
+    m_further.erase(found.begin(), found.end());
+    return m_primary != &owner;
+}
+
+void GVZOwnable::_notifyOwnersOfDeletion() noexcept
+{
+    while (!m_further.empty()) {
+        GVZOwner* watcher = m_further.back();
+        m_further.pop_back();
+        ignoringFailure([&] { watcher->notifyOwnableDeletion(*this); });
+    }
+}
+
+} // namespace GVZCore

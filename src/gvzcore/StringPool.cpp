@@ -1,0 +1,51 @@
+#include "gvzcore/StringPool.h"
+
+#include "gvzcore/ansi/Unicode.h"
+
+#include <array>
+
+namespace GVZCore {
+namespace {
+
+// Made as the library loads, so that it outlives the static objects of every module above.
+[[maybe_unused]] const GVZStringPool& poolAtLoad = GVZStringPool::instance();
+
+} // namespace
+
+GVZStringPool& GVZStringPool::instance()
+{
+    static GVZStringPool pool;
+    return pool;
+}
+
+GVZStringPool::GVZStringPool() : m_empty(&*m_strings.emplace().first)
+{
+    m_mutex.init();
+}
+
+template <class Text>
+const GVZString* GVZStringPool::pooled(const Text& text)
+{
+    if (text.empty())
+        return m_empty;
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_strings.find(text);
+    return &*(found != m_strings.end() ? found : m_strings.emplace(text).first);
+}
+
+const GVZString* GVZStringPool::insert(const GVZString& text)
+{
+    return pooled(text);
+}
+
+const GVZString* GVZStringPool::insertUTF8(std::string_view utf8)
+{
+    std::array<char16_t, 256> buffer;
+    if (utf8.size() > buffer.size())
+        return pooled(GVZString(utf8));
+    char16_t* end = buffer.data();
+    Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
+    return pooled(std::u16string_view(buffer.data(), end));
+}
+
+} // namespace GVZCore

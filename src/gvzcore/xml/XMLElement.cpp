@@ -1,0 +1,19 @@
+#include "gvzcore/xml/XMLElement.h"
+
+#include "gvzcore/Exception.h"
+
+namespace GVZCore {
+
+GVZXMLNamespaceBase::GVZXMLNamespaceBase(GVZString prefix, GVZString uri)
+    : m_prefix(std::move(prefix)), m_uri(std::move(uri))
+{
+    if (m_prefix.empty() || m_uri.empty())
+        throw GVZInvalidArgumentException(u"The full namespace definition must be provided.");
+}
+
+void GVZXMLSerializableBase::addNamespace(const GVZString&, const GVZString&)
+{
+    throw GVZNotImplementedException(u"This serializable entity does not support additional namespaces.");
+}
+
+} // namespace GVZCore

@@ -1,0 +1,184 @@
+#include "gvzcore/xml/XMLParser.h"
+
+#include "gvzcore/ansi/NumberText.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace GVZCore {
+namespace {
+
+constexpr std::size_t kBlockBytes = 16384;
+constexpr const char16_t* kNoWorkBuffer = u"Failed to allocate work buffer";
+
+/// Delivers a document without its very last byte when that is zero: some writers store their terminator. In UTF-16
+/// that byte is half of the closing character, and stays.
+class TerminatorTrimmer
+{
+public:
+    explicit TerminatorTrimmer(GVZInputStream& source) noexcept : m_source(source) {}
+
+    /// Fills up to kBlockBytes + 1 bytes; 0 means the end.
+    std::size_t read(char* block)
+    {
+        for (;;) {
+            const std::size_t held = m_holdingZero ? 1 : 0;
+            block[0] = 0;
+            const std::size_t fresh = m_source.read(block + held, kBlockBytes);
+            if (fresh == 0)
+                return 0;
+            for (std::size_t i = 0; i < fresh && m_seen < m_start.size(); ++i)
+                m_start[m_seen++] = static_cast<unsigned char>(block[held + i]);
+
+            m_holdingZero = block[held + fresh - 1] == 0 && !isUTF16();
+            if (const std::size_t count = held + fresh - (m_holdingZero ? 1 : 0); count > 0)
+                return count;
+        }
+    }
+
+private:
+    /// Such a document starts with a byte order mark, or with an ASCII character and its zero half.
+    bool isUTF16() const noexcept
+    {
+        return m_seen == m_start.size() && (m_start[0] == 0 || m_start[1] == 0 || m_start[0] >= 0xFE);
+    }
+
+    GVZInputStream& m_source;
+    std::array<unsigned char, 2> m_start{};
+    std::size_t m_seen = 0;
+    bool m_holdingZero = false;
+};
+
+/// Routes a stream through a callback's filter, if there is one, for as long as it lives.
+class Filtering
+{
+public:
+    Filtering(GVZBufferInputStream* filter, GVZInputStream& stream) noexcept : m_filter(filter), m_stream(stream)
+    {
+        if (m_filter)
+            m_filter->chainInputStream(stream);
+    }
+    Filtering(const Filtering&) = delete;
+    ~Filtering()
+    {
+        if (m_filter)
+            m_filter->chainInputStream(nullptr);
+    }
+
+    GVZInputStream& source() const noexcept { return m_filter ? *m_filter : m_stream; }
+
+private:
+    GVZBufferInputStream* m_filter;
+    GVZInputStream& m_stream;
+};
+
+} // namespace
+
+/// One run of expat over one document.
+class GVZXMLParser::Document
+{
+public:
+    explicit Document(GVZXMLCallback& callback) : m_callback(callback), m_expat(XML_ParserCreate(nullptr))
+    {
+        if (!m_expat)
+            throw std::bad_alloc();
+        XML_SetUserData(expat(), this);
+        XML_SetStartElementHandler(expat(), deliver<&GVZXMLCallback::notifyStartElement>);
+        XML_SetEndElementHandler(expat(), deliver<&GVZXMLCallback::notifyEndElement>);
+        XML_SetCharacterDataHandler(expat(), deliver<&GVZXMLCallback::notifyCharacterData>);
+    }
+
+    /// False when expat refuses the document.
+    bool parse(GVZInputStream& stream)
+    {
+        TerminatorTrimmer source(stream);
+        for (;;) {
+            auto* block = static_cast<char*>(XML_GetBuffer(expat(), kBlockBytes + 1));
+            if (!block)
+                throw GVZMemoryException(kNoWorkBuffer);
+            const std::size_t count = source.read(block);
+            const XML_Status status = XML_ParseBuffer(expat(), static_cast<int>(count), count == 0);
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            if (status != XML_STATUS_OK || count == 0)
+                return status == XML_STATUS_OK;
+        }
+    }
+
+    XML_Error error() const noexcept { return XML_GetErrorCode(expat()); }
+
+    GVZString errorText() const
+    {
+        return GVZString(XML_ErrorString(error())) + u" [line: " + decimalText(XML_GetCurrentLineNumber(expat())) +
+               u"]";
+    }
+
+private:
+    struct Free
+    {
+        void operator()(XML_Parser parser) const noexcept { XML_ParserFree(parser); }
+    };
+
+    XML_Parser expat() const noexcept { return m_expat.get(); }
+
+    /// An exception must not cross expat's frames, so it waits in m_failure. A stopped expat may still finish the tag.
+    template <auto Notify, class... Args>
+    static void deliver(void* userData, Args... args) noexcept
+    {
+        auto& self = *static_cast<Document*>(userData);
+        if (self.m_failure)
+            return;
+        try {
+            (self.m_callback.*Notify)(args...);
+        } catch (...) {
+            self.m_failure = std::current_exception();
+            XML_StopParser(self.expat(), XML_FALSE);
+        }
+    }
+
+    GVZXMLCallback& m_callback;
+    std::unique_ptr<XML_ParserStruct, Free> m_expat;
+    std::exception_ptr m_failure;
+};
+
+GVZXMLParser::GVZXMLParser(GVZXMLCallback* callback) noexcept : m_callback(callback) {}
+
+GVZXMLParser::~GVZXMLParser() = default;
+
+void GVZXMLParser::initializeParser()
+{
+    if (!m_callback)
+        throw GVZNullPointerException(u"Callback Pointer is Null ");
+    m_document = allocate<Document>(kNoWorkBuffer, *m_callback);
+    m_finished = false;
+}
+
+void GVZXMLParser::parseDocument(GVZInputStream& stream)
+{
+    if (m_finished)
+        return;
+    const std::unique_ptr<Document> document = std::move(m_document);
+    if (!document)
+        throw GVZIllegalStateException(u"The parser has not been initialized");
+
+    const Filtering filtering(m_callback->streamFilter(), stream);
+    m_callback->notifyStartDocument();
+    m_finished = document->parse(filtering.source());
+    if (m_finished)
+        return;
+    if (document->error() == XML_ERROR_DUPLICATE_ATTRIBUTE)
+        throw GVZXMLDuplicateAttributeException(document->errorText().view());
+    throw GVZIOException(document->errorText().view());
+}
+
+void parseXMLStream(GVZInputStream& stream, GVZXMLCallback& callback)
+{
+    GVZXMLParser parser(&callback);
+    parser.initializeParser();
+    parser.parseDocument(stream);
+}
+
+} // namespace GVZCore

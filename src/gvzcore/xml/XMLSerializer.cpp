@@ -1,0 +1,165 @@
+#include "gvzcore/xml/XMLSerializer.h"
+
+#include "gvzcore/ansi/NumberText.h"
+#include "gvzcore/ansi/Unicode.h"
+#include "gvzcore/io/BufferOutputStream.h"
+#include "gvzcore/xml/EncodingOutputStream.h"
+
+#include <limits>
+
+namespace GVZCore {
+
+/// The buffer in front of the attached stream, and the three ways in which text gets into it.
+class GVZXMLSerializer::XMLOutputStream final : public GVZBufferOutputStream
+{
+public:
+    explicit XMLOutputStream(GVZOutputStream& target) noexcept
+        : GVZBufferOutputStream(kDefaultCapacity, kNoMaximum, target)
+    {}
+
+    void markup(std::string_view ascii) { write(ascii.data(), ascii.size()); }
+
+    void text(const GVZString& value)
+    {
+        if (!value.empty())
+            m_escaper.write(value.view().data(), value.bytes());
+    }
+
+    /// XML allows no reference in a name, so what lies beyond ASCII is written as it is.
+    void name(const GVZString& value)
+    {
+        for (std::u16string_view rest = value.view(); !rest.empty();) {
+            const char32_t point = Unicode::takeCodePoint(rest);
+            if (point < 0x80) {
+                const auto ascii = static_cast<char>(point);
+                m_asciiEscaper.write(&ascii, 1);
+            } else if (Unicode::isHighSurrogate(point) || Unicode::isLowSurrogate(point)) {
+                throw GVZInvalidArgumentException(u"Not a valid Unicode string");
+            } else {
+                Unicode::encodeUTF8(point, [this](char byte) { write(&byte, 1); });
+            }
+        }
+    }
+
+    void attribute(const GVZString& prefix, const GVZString& localName, const GVZString& value)
+    {
+        if (value.empty())
+            return;
+        markup(" ");
+        name(prefix);
+        name(localName);
+        markup("=\"");
+        text(value);
+        markup("\"");
+    }
+
+private:
+    GVZUTF8EncodingOutputStream m_encoder{*this};
+    GVZXMLEncodingOutputStream m_escaper{m_encoder, true};
+    GVZXMLEncodingOutputStream m_asciiEscaper{*this, false};
+};
+
+GVZXMLSerializer::GVZXMLSerializer(GVZUUID& identifiers) noexcept : m_identifiers(identifiers) {}
+
+GVZXMLSerializer::~GVZXMLSerializer() = default;
+
+void GVZXMLSerializer::attach(GVZOutputStream& stream)
+{
+    detach();
+    m_writer = allocate<XMLOutputStream>(u"Failed to allocate buffered stream", stream);
+}
+
+void GVZXMLSerializer::detach()
+{
+    if (const auto leaving = std::move(m_writer))
+        leaving->flush();
+}
+
+void GVZXMLSerializer::emitXMLHeader()
+{
+    writer().markup(R"(<?xml version="1.0" encoding="utf-8" ?>)");
+}
+
+void GVZXMLSerializer::startElement(const GVZString& name, const GVZString& prefix)
+{
+    XMLOutputStream& out = writer();
+    m_openElements.push_back(prefix + name);
+    out.markup(m_startTagOpen ? "><" : "<");
+    out.name(m_openElements.back());
+    m_startTagOpen = true;
+}
+
+void GVZXMLSerializer::addAttribute(const GVZString& name, const GVZString& value, const GVZString& prefix)
+{
+    writer().attribute(prefix, name, value);
+}
+
+void GVZXMLSerializer::addAttribute(const GVZString& name, int value, const GVZString& prefix)
+{
+    writer().attribute(prefix, name, decimalText(value));
+}
+
+template <class Real>
+void GVZXMLSerializer::addNumberList(const GVZString& name, const Real* values, std::size_t count,
+                                     const GVZString& prefix, const std::source_location& where)
+{
+    XMLOutputStream& out = writer(where);
+    if (!values)
+        throw GVZInvalidArgumentException(u"No values provided for attribute", where);
+    GVZString list;
+    for (const Real value : std::span(values, count)) {
+        if (!list.empty())
+            list.append(u" ");
+        list.append(generalText(value, std::numeric_limits<Real>::max_digits10));
+    }
+    out.attribute(prefix, name, list);
+}
+
+void GVZXMLSerializer::addAttribute(const GVZString& name, const float* values, std::size_t count,
+                                    const GVZString& prefix)
+{
+    allocating(u"Failed to allocate buffer for float to string conversion",
+               [&] { addNumberList(name, values, count, prefix); });
+}
+
+void GVZXMLSerializer::addAttribute(const GVZString& name, const double* values, std::size_t count,
+                                    const GVZString& prefix)
+{
+    allocating(u"Failed to allocate buffer for double to string conversion",
+               [&] { addNumberList(name, values, count, prefix); });
+}
+
+void GVZXMLSerializer::addCData(const GVZString& text)
+{
+    XMLOutputStream& out = writer();
+    if (!m_startTagOpen)
+        throw GVZUnexpectedException(u"No open element");
+    out.markup(">");
+    m_startTagOpen = false;
+    out.text(text);
+}
+
+void GVZXMLSerializer::endElement()
+{
+    XMLOutputStream& out = writer();
+    if (m_openElements.empty())
+        throw GVZUnexpectedException(u"No open element");
+    if (m_startTagOpen) {
+        out.markup("/>");
+    } else {
+        out.markup("</");
+        out.name(m_openElements.back());
+        out.markup(">");
+    }
+    m_openElements.pop_back();
+    m_startTagOpen = false;
+}
+
+GVZXMLSerializer::XMLOutputStream& GVZXMLSerializer::writer(const std::source_location& where)
+{
+    if (!m_writer)
+        throw GVZUnexpectedException(u"No output stream attached", where);
+    return *m_writer;
+}
+
+} // namespace GVZCore
