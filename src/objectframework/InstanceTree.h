@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objectframework/InstanceTreeNode.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace ObjectFramework {
+
+/// The hierarchy of observables that the host shows for a sheet. It owns its nodes, watches the observables that they
+/// present, and is used on one thread. It may go before or after the cache of those observables.
+class InstanceTree : public GVZOwner
+{
+public:
+    using ObservableMap = std::map<Observable*, std::uint64_t, tPointeeLess>;
+
+    /// Starts with an unlabelled root.
+    InstanceTree();
+    InstanceTree(const InstanceTree&) = delete;
+    InstanceTree& operator=(const InstanceTree&) = delete;
+    /// Deletes the nodes that clear() has not.
+    ~InstanceTree() override;
+
+    void notifyOwnableDeletion(IGVZOwnable& ownable) override;
+
+    /// Deletes every node, and the root last.
+    virtual void clear();
+    /// Takes `node` from its parent, and deletes it with all below it.
+    virtual void removeNode(InstanceTreeNode* node);
+    /// Watches `observable` until it is deleted; null is ignored. An equivalent one that is there keeps its entry.
+    virtual void addObservable(Observable* observable, std::uint64_t value);
+    /// Whether `target` lies below `node`.
+    virtual bool containsNode(const InstanceTreeNode* node, const InstanceTreeNode* target) const;
+    /// Whether `candidate` lies above `node`.
+    virtual bool hasAncestor(const InstanceTreeNode* node, const InstanceTreeNode* candidate) const;
+
+    static void deleteSubtree(InstanceTreeNode* node) noexcept { InstanceTreeNode::deleteSubtree(node); }
+
+    /// Null after clear().
+    InstanceTreeNode* getRoot() const noexcept { return m_root.get(); }
+    /// Each distinct observable of the tree, with the value that it was added with.
+    const ObservableMap& getObservables() const noexcept { return m_observables; }
+
+private:
+    InstanceTreeNode::Subtree m_root;
+    ObservableMap m_observables;
+    // Everything watched, with its entry; that is the end for one whose equivalent came first.
+    std::unordered_map<IGVZOwnable*, ObservableMap::iterator> m_watched;
+};
+
+} // namespace ObjectFramework

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "objectframework/ObservableToken.h"
+
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace ObjectFramework {
+
+/// Holds the observables of a sheet, and finds them by token or by an equivalent observable. A derived class says what
+/// the tokens are. It takes no lock.
+///
+/// Of equivalent observables, and of equivalent tokens, the first one added answers. The others wait behind it and take
+/// over when it is deleted, which is how a tree that was built again replaces the old one.
+class ObservableCache : public GVZOwner
+{
+public:
+    /// Equivalent tokens stand in the order in which they were added.
+    using TokenMap = std::multimap<ObservableToken*, Observable*, tPointeeLess>;
+
+    ObservableCache() = default;
+    ObservableCache(const ObservableCache&) = delete;
+    ObservableCache& operator=(const ObservableCache&) = delete;
+    /// Deletes the observables and tokens whose primary owner it still is.
+    ~ObservableCache() override;
+
+    /// Drops a deleted observable with its tokens. A token that someone else deletes is dropped too, and reported with
+    /// GVZUnexpectedException, which the token's destructor does not let out.
+    void notifyOwnableDeletion(IGVZOwnable& ownable) override;
+
+    /// Becomes the primary owner of `observable` and, if that has graphics and no tokens yet, makes them. When making
+    /// them throws, the observable stays in the cache.
+    virtual void add(Observable* observable);
+    /// The same; frees the observable when the cache fails to take it.
+    void adopt(std::unique_ptr<Observable> observable);
+
+    // Both give null when nothing is equivalent.
+    virtual Observable* findByToken(ObservableToken* token);
+    virtual Observable* findObservable(Observable* observable);
+
+    /// Tells the cache what is now known about the graphics that `token` names. The token stays the caller's.
+    virtual void updateToken(ObservableToken* token) = 0;
+    /// The tokens must not be changed through this: see _changeTokens().
+    virtual const TokenMap& getTokenMap() const { return m_observableByToken; }
+
+protected:
+    /// Hands the tokens of `observable` to `provider`.
+    virtual void _makeToken(Observable* observable, ObservableToken::Provider* provider) = 0;
+
+    /// Offers every token to `change`, which must not throw, and moves those for which it returns true to their new
+    /// place in the order.
+    void _changeTokens(const std::function<bool(ObservableToken&)>& change);
+
+private:
+    using Observables = std::multiset<Observable*, tPointeeLess>;
+
+    /// Everything held for one observable, by position: dropping it compares nothing, and so reads no package model.
+    struct Entry
+    {
+        Observables::iterator observable;
+        std::vector<TokenMap::iterator> tokens;
+    };
+    using Entries = std::list<Entry>;
+
+    Entry& enter(Observable& observable);
+    void dropTokens(Entry& entry) noexcept;
+
+    Observables m_observables;
+    TokenMap m_observableByToken;
+    Entries m_entries; // in the order added
+    std::unordered_map<const IGVZOwnable*, Entries::iterator> m_entryByAddress;
+};
+
+} // namespace ObjectFramework
