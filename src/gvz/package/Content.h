@@ -65,9 +65,9 @@ public:
     void setContentManager(GVZContentManager* contentManager) noexcept { m_contentManager = contentManager; }
     /// The content manager's source of ids. Throws GVZNullPointerException without a manager.
     GVZUUID& getIDProvider() const;
-    /// Ends the part of `owner` in this content. A primary owner hands it to the content manager, or else to another
+    /// Ends the part of `leaving` in this content. A primary owner hands it to the content manager, or else to another
     /// of its owners; when there is none, the content is deleted.
-    void releaseBy(GVZOwner& owner) noexcept;
+    void releaseBy(GVZOwner& leaving) noexcept;
 
     /// The two XML callbacks that fill this content.
     GVZContentReader& contentReader() noexcept { return *this; }
@@ -89,23 +89,23 @@ public:
     tFound<GVZObject> findObjectsByEntity(const GVZEntity* element) const;
     tFound<GVZObject> findObjectsByFeature(const GVZFeature* element) const;
 
-    // An `objectID` is that of the section content resource from which instances were read.
+    // A `resourceID` is the object id of the section content resource from which instances were read.
 
-    /// An empty object id stands for every resource, in id order.
+    /// An empty id stands for every resource, in id order.
     tFound<GVZInstance> findInstancesByRenderable(const GVZRenderable* renderable,
-                                                  const GVZString& objectID = {}) const;
+                                                  const GVZString& resourceID = {}) const;
     /// Grouped by renderable. Throws GVZInvalidArgumentException unless isResourceLoaded().
-    tFound<GVZInstance> findInstancesByResourceID(const GVZString& objectID) const;
+    tFound<GVZInstance> findInstancesByResourceID(const GVZString& resourceID) const;
     /// Whether any instance of the resource is filed, be it by a read that failed later.
-    bool isResourceLoaded(const GVZString& objectID) const { return m_resourceInstances.contains(objectID); }
+    bool isResourceLoaded(const GVZString& resourceID) const { return m_resourceInstances.contains(resourceID); }
     /// Files the instances of the old id under the new one, after any that are there.
     void changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID);
     /// Chooses the resource whose instances the section content form writes.
-    void setInstanceResourceID(GVZString objectID) noexcept { m_instanceResourceID = std::move(objectID); }
+    void setInstanceResourceID(GVZString resourceID) noexcept { m_instanceResourceID = std::move(resourceID); }
 
     /// Declares that the resource's instances live here and no longer in the package: its stream is written from
     /// them, and an unload with the refuse flag spares them. Merely reading a resource does not record it.
-    void recordLoadedResource(const GVZString& objectID) { m_loadedResources.insert(objectID); }
+    void recordLoadedResource(const GVZString& resourceID) { m_loadedResources.insert(resourceID); }
     const std::set<GVZString>& loadedResources() const noexcept { return m_loadedResources; }
 
     std::unique_ptr<GVZClass> provideClass(std::unique_ptr<GVZClass> element,
@@ -127,7 +127,7 @@ public:
                                                        const tUnresolvedList& unresolved) override;
     /// Throws GVZUnexpectedException when `renderableRef` names neither an object nor a feature.
     std::unique_ptr<GVZInstance> provideInstance(std::unique_ptr<GVZInstance> instance, const GVZString& renderableRef,
-                                                 const GVZString& objectID) override;
+                                                 const GVZString& resourceID) override;
     void resolveClasses(const char* name) override;
     void resolveEntities(const char* name) override;
     void resolveGroups(const char* name) override;
@@ -140,7 +140,7 @@ public:
     /// Deletes every element and instance. With `refuseIfInUse`, does nothing while a loaded resource is recorded.
     virtual bool unload(bool refuseIfInUse);
     /// False when the resource has no instances, or with `refuseIfInUse` when it is recorded as loaded.
-    virtual bool unloadResourceInstances(const GVZString& objectID, bool refuseIfInUse);
+    virtual bool unloadResourceInstances(const GVZString& resourceID, bool refuseIfInUse);
 
     using GVZXMLBuildable::parseAttributeList;
     /// Reads the manifest's "Content" element.
@@ -196,11 +196,11 @@ private:
     void serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags);
 
     GVZString m_id;
-    GVZString m_href; // empty unless the manifest gave one
+    GVZString m_href;
     GVZContentManager* m_contentManager = nullptr;
     GVZPackageReader* m_packageReader = nullptr;
     bool m_loaded = false;
-    std::map<GVZString, GVZString> m_namespaces; // URIs by prefix
+    std::map<GVZString, GVZXMLNamespace> m_namespaces; // by prefix
 
     std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
     tLibrary m_library;

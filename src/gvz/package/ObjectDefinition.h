@@ -44,20 +44,18 @@ private:
         tPropertyList properties;
         std::vector<const _tPropertySet*> references;
     };
-    template <class Element>
-    using tElementMap = std::map<GVZString, std::unique_ptr<Element>>;
 
     template <class Element>
-    void keep(std::unique_ptr<Element> element, tElementMap<Element>& elements);
+    void keep(std::unique_ptr<Element> element, GVZStringKeySkipList<Element*>& index);
     /// The sets that `element` includes, directly or not, strongest first and without those already visited.
     std::vector<const _tPropertySet*> includedSets(const GVZDefinedObject& element,
                                                    std::unordered_set<const _tPropertySet*>& visited) const;
 
     double m_version = 0;
     std::map<GVZString, _tPropertySet> m_propertySets;
-    tElementMap<GVZDefinedObject> m_objects;
-    tElementMap<GVZDefinedObjectInstance> m_instances;
-    std::vector<std::unique_ptr<GVZDefinedObject>> m_duplicates;
+    GVZStringKeySkipList<GVZDefinedObject*> m_objects;
+    GVZStringKeySkipList<GVZDefinedObjectInstance*> m_instances;
+    std::vector<std::unique_ptr<GVZDefinedObject>> m_elements; // in the order read, which is the quickest to free
 };
 
 } // namespace GVZToolkit
