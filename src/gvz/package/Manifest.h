@@ -46,7 +46,7 @@ public:
     std::unique_ptr<GVZInterface> _provideInterface(std::unique_ptr<GVZInterface> documentInterface) override;
     std::unique_ptr<GVZProperty> _provideProperty(std::unique_ptr<GVZProperty> property) override;
     /// A section that has a primary owner stays that owner's, and is only watched.
-    std::unique_ptr<GVZSection> _provideSection(std::unique_ptr<GVZSection> section) override;
+    std::unique_ptr<GVZSection> _provideSection(std::unique_ptr<GVZSection> provided) override;
     std::unique_ptr<GVZContent> _provideContent(std::unique_ptr<GVZContent> content) override;
     /// Loads their document at once.
     std::unique_ptr<GVZPackageContentPresentations>
@@ -61,6 +61,8 @@ private:
     using SectionList = std::vector<GVZSection*>;
 
     void forgetSection(const GVZSection* section) noexcept;
+    /// Takes the manager away from the sections too, which may outlive it.
+    GVZContentManager* forgetContentManager();
 
     double m_version = 0;
     GVZString m_objectID;

@@ -80,7 +80,7 @@ public:
     ~GVZSection() override;
 
     using GVZXMLBuildable::parseAttributeList;
-    void parseAttributeList(const char** attributes) override;
+    void parseAttributeList(const char** list) override;
 
     const GVZString& type() const noexcept { return m_type; }
     virtual const GVZString& name() const { return m_name; }
@@ -210,7 +210,6 @@ private:
         GVZSection& m_section;
     };
 
-    GVZContent& contentOf(GVZResource& resource) const;
     void addHiddenProperties(GVZXMLSerializer& serializer);
 
     GVZString m_type;

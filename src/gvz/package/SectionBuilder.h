@@ -14,7 +14,7 @@ public:
     std::unique_ptr<GVZSection::Factory> addFactory(std::unique_ptr<GVZSection::Factory> factory);
 
     /// A type without a factory gives a plain GVZSection.
-    std::unique_ptr<GVZSection> buildSection(const char** attributes, GVZPackageReader* packageReader) const;
+    std::unique_ptr<GVZSection> buildSection(const char** list, GVZPackageReader* packageReader) const;
 
 private:
     GVZStringKeySkipList<std::unique_ptr<GVZSection::Factory>> m_factories;

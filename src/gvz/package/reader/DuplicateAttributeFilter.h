@@ -51,7 +51,7 @@ private:
     };
 
     std::size_t held() const noexcept { return m_held.size() - m_delivered; }
-    bool readAhead(std::size_t bytes);
+    bool readAhead();
     void scan(std::size_t position);
     void scanAttribute(std::size_t position);
     void scanOtherMarkup(char c);

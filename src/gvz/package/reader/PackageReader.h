@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace GVZCore {
 class GVZFile;
@@ -66,6 +67,8 @@ public:
 
     /// extract() for an entry that has to be there: throws a GVZDoesNotExistException that names it.
     std::unique_ptr<GVZInputStream> extractRequired(const GVZString& name);
+    /// The same check for a stream that was extracted in another way.
+    static std::unique_ptr<GVZInputStream> requireEntry(std::unique_ptr<GVZInputStream> stream, const GVZString& name);
 
     /// Identifies the file, once it has a version. An identification that throws is not remembered.
     void getPackageInfo(tPackageIdentity& info);
@@ -77,12 +80,12 @@ public:
     /// reader has a manifest of its own, which names the resource to test it on.
     void getManifest(GVZManifestReader& reader);
 
-    /// The package properties, which this reader owns. Null unless the type is kGVZX and the package has them.
+    /// The package properties, which this reader owns. Null unless the package was identified as kGVZX and has them.
     GVZXGVZProperties* getGVZProperties();
 
     /// The name under which extract() finds the manifest. Throws GVZUnexpectedException for what is no package.
     GVZString _getManifestFilename();
-    /// The manifest's part with its relationships loaded; null unless the type is kGVZX.
+    /// The manifest's part with its relationships loaded; null unless the package was identified as kGVZX.
     std::unique_ptr<OPCPart> _getGVZXManifestPart();
     /// The builder that knows the standard section types. Made on first use and owned by this reader.
     GVZSectionBuilder& _makeSectionBuilder();
@@ -95,8 +98,10 @@ protected:
     explicit GVZPackageReader(GVZInputStream& packageStream, GVZString password = {});
 
 private:
+    static constexpr char16_t kClassicManifest[] = u"manifest.xml";
+
     void identify();
-    void identifyClassic();
+    void identifyByHeader(std::string_view header);
     void identifyZip();
     void applyGVZProperties();
     bool _checkSignatureOrigin();

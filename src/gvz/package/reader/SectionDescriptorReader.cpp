@@ -1,0 +1,26 @@
+#include "gvz/package/reader/SectionDescriptorReader.h"
+
+namespace GVZToolkit {
+
+void GVZSectionDescriptorReader::notifyStartElement(const char* name, const char** attributes)
+{
+    if (m_depth == 0) {
+        if ((m_rootFlags & kRootElement) && (!m_rootFilter || m_rootFilter->provideRootElement(name)))
+            provideRootElement(name);
+        if (m_rootFlags & kRootAttributes)
+            _provideAttributes(attributes);
+    }
+    ++m_depth;
+}
+
+void GVZSectionDescriptorReader::notifyEndElement(const char* /*name*/)
+{
+    --m_depth;
+}
+
+void GVZSectionDescriptorReader::notifyStartDocument()
+{
+    m_depth = 0;
+}
+
+} // namespace GVZToolkit
