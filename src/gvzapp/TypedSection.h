@@ -94,7 +94,7 @@ protected:
     {
         const auto stream = message.streamProvider(message.context, message.name);
         if (stream)
-            section.readDescriptor(&section, *stream);
+            section.readDescriptor(section, *stream);
         return stream != nullptr;
     }
 

@@ -65,14 +65,15 @@ private:
         std::vector<TokenMap::iterator> tokens;
     };
     using Entries = std::list<Entry>;
+    using EntryIndex = std::unordered_map<const IGVZOwnable*, Entries::iterator>;
 
     Entry& enter(Observable& observable);
-    void dropTokens(Entry& entry) noexcept;
+    void forget(EntryIndex::iterator address) noexcept;
 
     Observables m_observables;
     TokenMap m_observableByToken;
     Entries m_entries; // in the order added
-    std::unordered_map<const IGVZOwnable*, Entries::iterator> m_entryByAddress;
+    EntryIndex m_entryByAddress;
 };
 
 } // namespace ObjectFramework

@@ -41,8 +41,8 @@ public:
                                                                GVZToolkit::GVZContentManager* contentManager);
     };
 
-    /// Builds a node with all below it, and has `tree` watch their observables. Null when an argument other than the
-    /// cache is null.
+    /// Builds a node with all below it, and has `tree` watch their observables. Null without a source, its
+    /// definition or section, or a tree.
     struct InstanceTreeNodeBuilder
     {
         /// Children stand under their sequence numbers; one that is also an ancestor is left out. Throws

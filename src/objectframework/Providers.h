@@ -6,6 +6,7 @@
 
 namespace GVZToolkit {
 class GVZProperty;
+class GVZRenderable;
 }
 
 namespace ObjectFramework {
@@ -24,7 +25,7 @@ using ObservableGraphicsIDProvider = ObservableProvider<std::uint32_t>;
 using ObservablePropertiesProvider = ObservableProvider<GVZToolkit::GVZProperty*>;
 using ObservableResourceIDProvider = ObservableProvider<const GVZString&>;
 using ObservableInstanceProvider = ObservableProvider<GVZToolkit::GVZInstance*>;
-using ObservableRenderableProvider = ObservableProvider<GVZToolkit::GVZContentElement*>;
+using ObservableRenderableProvider = ObservableProvider<GVZToolkit::GVZRenderable*>;
 using ObservableLabelProvider = ObservableProvider<const GVZString&>;
 
 } // namespace ObjectFramework

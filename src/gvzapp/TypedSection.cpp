@@ -1,0 +1,26 @@
+#include "gvzapp/TypedSection.h"
+
+#include <algorithm>
+
+namespace GVZApplicationFramework {
+
+bool offersStreamOpeningWith(const GVZAppResourceAvailableMessage& message, std::span<const std::string_view> openings)
+{
+    const auto stream = message.streamProvider ? message.streamProvider(message.context, message.name) : nullptr;
+    if (!stream)
+        return false;
+
+    const std::size_t longest = std::ranges::max(openings, {}, &std::string_view::size).size();
+    std::string head = allocating(u"Failed to allocate buffer", [&] { return std::string(longest, '\0'); });
+    std::size_t filled = 0;
+    while (filled < longest && stream->available() > 0) {
+        const std::size_t count = stream->read(head.data() + filled, longest - filled);
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    head.resize(filled);
+    return std::ranges::any_of(openings, [&](std::string_view opening) { return head.starts_with(opening); });
+}
+
+} // namespace GVZApplicationFramework

@@ -1,0 +1,154 @@
+// The builders that make observables of a section's content, and an instance tree of a presentation's view.
+
+#include "gvz/package/Content.h"
+#include "gvz/package/ContentManager.h"
+#include "gvz/package/Role.h"
+#include "gvz/package/Section.h"
+#include "gvz/presentation/ContentPresentation.h"
+#include "gvz/presentation/ContentPresentationReferenceNode.h"
+#include "gvz/presentation/ContentPresentationResource.h"
+#include "gvz/presentation/ContentPresentationView.h"
+#include "objectframework/ObservableCache.h"
+#include "objectframework/ObservableFactory.h"
+#include "objectframework/TreeBuilding.h"
+
+namespace ObjectFramework {
+
+using namespace GVZToolkit;
+
+namespace {
+
+class ContentRoad
+{
+public:
+    explicit ContentRoad(const GVZSection& section) : m_manager(section.getContentManager()) {}
+
+    InstanceTreeNode::Subtree enter(const GVZContentPresentationNode& source) const
+    {
+        if (!m_manager)
+            return nullptr;
+        InstanceTreeNode::Subtree node = makeNode(source.label());
+        if (GVZContentElement* element = referencedElement(source))
+            node->setObservable(ObservableFactory::ContentElementBuilder::Build(element, m_manager));
+        return node;
+    }
+
+    static KeyedChildren<GVZContentPresentationNode> childrenOf(const GVZContentPresentationNodeContainer& source)
+    {
+        KeyedChildren<GVZContentPresentationNode> children;
+        for (GVZContentPresentationNode* child : each(source.getNodes()))
+            children.emplace_back(children.size(), child);
+        return children;
+    }
+
+    static void leave(const GVZContentPresentationNode&) {}
+
+private:
+    GVZContentElement* referencedElement(const GVZContentPresentationNode& source) const
+    {
+        const auto* reference = dynamic_cast<const GVZContentPresentationReferenceNode*>(&source);
+        if (!reference || reference->contentElementRefs().empty())
+            return nullptr;
+        for (const auto& [id, content] : m_manager->contents()) {
+            if (GVZContentElement* element = content->getElement(reference->contentElementRefs()))
+                return element;
+        }
+        return nullptr;
+    }
+
+    GVZContentManager* m_manager;
+};
+
+void cacheInstances(GVZSection& section, const GVZString& role, ObservableCache* cache)
+{
+    for (GVZResource* resource : each(section.findResourcesByRole(role))) {
+        const GVZContent* content = section.getContentDefinition(resource);
+        if (!content || !content->isResourceLoaded(resource->objectID()))
+            continue;
+        for (GVZInstance* instance : each(content->findInstancesByResourceID(resource->objectID())))
+            ObservableFactory::InstanceBuilder::Build(instance, content->contentManager(), resource->parentObjectID(),
+                                                      cache);
+    }
+}
+
+/// Only the section's first presentation resource is searched.
+const GVZContentPresentation* findPresentation(GVZSection& section, const GVZString& id)
+{
+    const auto resources = section.findResourcesByRole(Role::kContentPresentation);
+    auto* document = resources->valid() ? dynamic_cast<GVZContentPresentationResource*>(resources->get()) : nullptr;
+    if (!document)
+        return nullptr;
+    for (const GVZContentPresentation* presentation : each(document->getPresentations())) {
+        if (presentation->id() == id)
+            return presentation;
+    }
+    return nullptr;
+}
+
+KeyedChildren<GVZContentPresentationNode> nodesOfView(const GVZContentPresentation& presentation, const GVZString& id)
+{
+    for (const GVZContentPresentationView* view : each(presentation.getViews())) {
+        if (id.empty() || view->id() == id)
+            return ContentRoad::childrenOf(*view);
+    }
+    return {};
+}
+
+} // namespace
+
+MaybeOwned<ObservableInstance> ObservableFactory::InstanceBuilder::Build(GVZInstance* instance,
+                                                                         GVZContentManager* contentManager,
+                                                                         const GVZString& resourceID,
+                                                                         ObservableCache* cache)
+{
+    auto observable =
+        allocate<ObservableInstance>(u"Unable to create an ObservableInstance.", instance, contentManager, resourceID);
+    if (!cache)
+        return observable;
+
+    // A sheet without a tree takes this road on every request, which must not pile up observables.
+    auto* cached = dynamic_cast<ObservableInstance*>(cache->findObservable(observable.get()));
+    if (cached && cached->item() == instance && cached->resourceID() == resourceID && cached->owner() == cache) {
+        cache->add(cached);
+        return *cached;
+    }
+    ObservableInstance& added = *observable;
+    cache->adopt(std::move(observable));
+    return added;
+}
+
+std::unique_ptr<ObservableContentElement>
+ObservableFactory::ContentElementBuilder::Build(GVZContentElement* element, GVZContentManager* contentManager)
+{
+    return allocate<ObservableContentElement>(u"Unable to create an ObservableContentElement.", contentManager, element);
+}
+
+InstanceTreeNode::Subtree ObservableFactory::InstanceTreeNodeBuilder::Build(GVZContentPresentationNode* node,
+                                                                            GVZSection* section, InstanceTree* tree,
+                                                                            ObservableCache* /*cache*/)
+{
+    if (!node || !section || !tree)
+        return nullptr;
+    ContentRoad road(*section);
+    return buildSubtree(road, *node, *tree);
+}
+
+std::unique_ptr<InstanceTree> ObservableFactory::InstanceTreeBuilder::Build(GVZSection* section, const GVZString& role,
+                                                                            const GVZString& presentationID,
+                                                                            const GVZString& viewID,
+                                                                            ObservableCache* cache)
+{
+    if (!section || role.empty())
+        return nullptr;
+
+    section->loadContentPresentations();
+    cacheInstances(*section, role, cache);
+
+    const auto* presentation = presentationID.empty() ? nullptr : findPresentation(*section, presentationID);
+    if (!presentation)
+        return nullptr;
+    ContentRoad road(*section);
+    return buildTree(road, nodesOfView(*presentation, viewID));
+}
+
+} // namespace ObjectFramework

@@ -1,0 +1,76 @@
+#include "objectframework/ObjectDefinitionFilter.h"
+
+#include "objectframework/NodeList.h"
+
+namespace ObjectFramework {
+
+using namespace GVZToolkit;
+using ObjectDefinitionToken = ObservableFactory::ObjectDefinitionToken;
+using ObjectDefinitionFilter = ObservableFactory::ObjectDefinitionFilter;
+
+bool ObjectDefinitionToken::operator<(const ObservableToken& other) const
+{
+    const auto* token = dynamic_cast<const ObjectDefinitionToken*>(&other);
+    return token ? *this < *token : std::less<const ObservableToken*>{}(this, &other);
+}
+
+bool ObjectDefinitionToken::operator<(const ObjectDefinitionToken& other) const
+{
+    const auto key = [](const ObjectDefinitionToken& token) {
+        return std::pair(token.m_nodeID.empty() ? u"0" : token.m_nodeID.view(), token.m_qualifier.view());
+    };
+    return key(*this) < key(other);
+}
+
+std::unique_ptr<GVZDefinedObject> ObjectDefinitionFilter::provideObject(std::unique_ptr<GVZDefinedObject> object)
+{
+    if (object)
+        m_objectsByID.try_emplace(object->id(), object.get());
+    return object;
+}
+
+std::unique_ptr<GVZDefinedObjectInstance>
+ObjectDefinitionFilter::provideInstance(std::unique_ptr<GVZDefinedObjectInstance> instance)
+{
+    if (!instance)
+        return nullptr;
+
+    const auto [entry, isFirst] = m_qualifiersByInstanceID.try_emplace(instance->id());
+    if (!isFirst)
+        return instance;
+
+    std::optional<GVZString>& qualifier = entry->second;
+    try {
+        forEachNodeID(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
+            m_instancesByToken.try_emplace(ObjectDefinitionToken(nodeID, m_qualifier), instance.get());
+            if (!qualifier)
+                qualifier = m_qualifier;
+        });
+    } catch (...) {
+        // The instance goes down with the exception.
+        std::erase_if(m_instancesByToken, [&](const auto& covered) { return covered.second == instance.get(); });
+        m_qualifiersByInstanceID.erase(entry);
+        throw;
+    }
+    return instance;
+}
+
+GVZDefinedObject* ObjectDefinitionFilter::findObject(const GVZString& id) const
+{
+    const auto found = m_objectsByID.find(id);
+    return found == m_objectsByID.end() ? nullptr : found->second;
+}
+
+GVZDefinedObjectInstance* ObjectDefinitionFilter::findInstance(const ObjectDefinitionToken& token) const
+{
+    const auto found = m_instancesByToken.find(token);
+    return found == m_instancesByToken.end() ? nullptr : found->second;
+}
+
+const GVZString* ObjectDefinitionFilter::findQualifier(const GVZDefinedObjectInstance& instance) const
+{
+    const auto found = m_qualifiersByInstanceID.find(instance.id());
+    return found != m_qualifiersByInstanceID.end() && found->second ? &*found->second : nullptr;
+}
+
+} // namespace ObjectFramework

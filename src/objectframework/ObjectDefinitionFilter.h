@@ -1,0 +1,64 @@
+#pragma once
+
+#include "gvz/package/reader/ObjectDefinitionReader.h"
+#include "objectframework/ObservableFactory.h"
+#include "objectframework/ObservableToken.h"
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace ObjectFramework {
+
+/// A graphics node, by its id as an object definition writes it and the id of the resource that it lies in.
+class ObservableFactory::ObjectDefinitionToken : public ObservableToken
+{
+public:
+    ObjectDefinitionToken(GVZString nodeID, GVZString qualifier) noexcept
+        : m_nodeID(std::move(nodeID)), m_qualifier(std::move(qualifier))
+    {}
+    ObjectDefinitionToken(const ObjectDefinitionToken&) = default;
+    ~ObjectDefinitionToken() override { _notifyOwnersOfDeletion(); }
+
+    /// By node id, where an empty one counts as "0", and then by qualifier. Against another class of token, by address.
+    bool operator<(const ObservableToken& other) const override;
+    bool operator<(const ObjectDefinitionToken& other) const;
+
+    const GVZString& nodeID() const noexcept { return m_nodeID; }
+    const GVZString& qualifier() const noexcept { return m_qualifier; }
+
+private:
+    GVZString m_nodeID;
+    GVZString m_qualifier;
+};
+
+/// Indexes an object definition while it is read. It serves one definition, from its first document on, and what it
+/// finds lives as long as that does. Like the definition, it knows only the first object and instance of each id.
+class ObservableFactory::ObjectDefinitionFilter : public GVZToolkit::GVZObjectDefinitionReader
+{
+public:
+    ObjectDefinitionFilter() : GVZObjectDefinitionReader(nullptr, kProvideInstances) {}
+
+    /// The object id of the graphics resource that the instances read from now on belong to.
+    void setTokenQualifier(const GVZString& qualifier) { m_qualifier = qualifier; }
+
+    std::unique_ptr<GVZToolkit::GVZDefinedObject>
+    provideObject(std::unique_ptr<GVZToolkit::GVZDefinedObject> object) override;
+    std::unique_ptr<GVZToolkit::GVZDefinedObjectInstance>
+    provideInstance(std::unique_ptr<GVZToolkit::GVZDefinedObjectInstance> instance) override;
+
+    // Each gives null when there is none.
+    GVZToolkit::GVZDefinedObject* findObject(const GVZString& id) const;
+    /// The first instance that covers the node.
+    GVZToolkit::GVZDefinedObjectInstance* findInstance(const ObjectDefinitionToken& token) const;
+    /// The qualifier under which `instance` was read; one without graphics nodes has none.
+    const GVZString* findQualifier(const GVZToolkit::GVZDefinedObjectInstance& instance) const;
+
+private:
+    GVZString m_qualifier;
+    std::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken;
+    std::unordered_map<GVZString, std::optional<GVZString>> m_qualifiersByInstanceID;
+    std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
+};
+
+} // namespace ObjectFramework

@@ -1,0 +1,127 @@
+#include "objectframework/ObservableCache.h"
+
+#include "gvzcore/Exception.h"
+#include "objectframework/ObservableUtility.h"
+
+namespace ObjectFramework {
+
+ObservableCache::~ObservableCache()
+{
+    // One at a time, because the watchers of an observable may delete others when they hear of its end.
+    while (!m_entries.empty()) {
+        Observable* observable = *m_entries.front().observable;
+        forget(m_entryByAddress.find(observable));
+        releaseOwnable(*this, observable);
+    }
+}
+
+void ObservableCache::add(Observable* observable)
+{
+    if (!observable)
+        return;
+
+    Entry& entry = enter(*observable);
+    if (!entry.tokens.empty() || !dynamic_cast<ObservableGraphics*>(observable))
+        return;
+
+    ObservableUtility::TokenCollector collector;
+    _makeToken(observable, &collector);
+    auto& tokens = collector.getTokens();
+    entry.tokens.reserve(tokens.size());
+    for (std::unique_ptr<ObservableToken>& token : tokens) {
+        token->own(*this);
+        entry.tokens.push_back(m_observableByToken.emplace(token.get(), observable));
+        std::ignore = token.release();
+    }
+}
+
+void ObservableCache::adopt(std::unique_ptr<Observable> observable)
+{
+    if (observable)
+        enter(*observable);
+    add(observable.release());
+}
+
+/// Takes the observable over, or changes nothing.
+ObservableCache::Entry& ObservableCache::enter(Observable& observable)
+{
+    const auto [address, isNew] = m_entryByAddress.try_emplace(&observable);
+    if (!isNew) {
+        observable.own(*this);
+        return *address->second;
+    }
+
+    Entries entry;
+    Observables node;
+    try {
+        entry.emplace_back();
+        node.insert(&observable);
+        observable.own(*this);
+    } catch (...) {
+        m_entryByAddress.erase(address);
+        throw;
+    }
+    entry.front().observable = m_observables.insert(node.extract(node.begin()));
+    address->second = entry.begin();
+    m_entries.splice(m_entries.end(), entry);
+    return m_entries.back();
+}
+
+Observable* ObservableCache::findByToken(ObservableToken* token)
+{
+    if (!token)
+        return nullptr;
+    const auto first = m_observableByToken.lower_bound(token);
+    return first == m_observableByToken.end() || *token < *first->first ? nullptr : first->second;
+}
+
+Observable* ObservableCache::findObservable(Observable* observable)
+{
+    if (!observable)
+        return nullptr;
+    const auto first = m_observables.lower_bound(observable);
+    return first == m_observables.end() || *observable < **first ? nullptr : *first;
+}
+
+void ObservableCache::notifyOwnableDeletion(IGVZOwnable& ownable)
+{
+    if (const auto address = m_entryByAddress.find(&ownable); address != m_entryByAddress.end()) {
+        forget(address);
+        return;
+    }
+    if (!dynamic_cast<ObservableToken*>(&ownable) || ownable.owner() == this)
+        return;
+
+    // The token may be past comparing, so it is sought by address.
+    for (Entry& entry : m_entries) {
+        const auto place = std::ranges::find_if(entry.tokens, [&](auto held) { return held->first == &ownable; });
+        if (place != entry.tokens.end()) {
+            m_observableByToken.erase(*place);
+            entry.tokens.erase(place);
+        }
+    }
+    throw GVZUnexpectedException(u"Unexpected ownable deletion.");
+}
+
+void ObservableCache::forget(EntryIndex::iterator address) noexcept
+{
+    const Entry entry = std::move(*address->second);
+    m_entries.erase(address->second);
+    m_entryByAddress.erase(address);
+    m_observables.erase(entry.observable);
+    for (const TokenMap::iterator place : entry.tokens)
+        releaseOwnable(*this, m_observableByToken.extract(place).key());
+}
+
+void ObservableCache::_changeTokens(const std::function<bool(ObservableToken&)>& change)
+{
+    for (Entry& entry : m_entries) {
+        for (TokenMap::iterator& place : entry.tokens) {
+            // Taking a node out by its position compares nothing, so its key may have changed already.
+            if (change(*place->first))
+                place = m_observableByToken.insert(m_observableByToken.extract(place));
+        }
+    }
+}
+
+} // namespace ObjectFramework
