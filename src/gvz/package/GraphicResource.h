@@ -69,7 +69,7 @@ protected:
     static void serializeRectangle(GVZXMLSerializer& serializer, const GVZString& name, const Rectangle& rectangle);
 
 private:
-    void serializeGraphicAttributes(GVZXMLSerializer& serializer) const;
+    void serializeGraphicAttributes(GVZXMLSerializer& serializer);
 
     bool m_show = true;
     std::int32_t m_zOrder = 0;

@@ -50,8 +50,7 @@ public:
     bool removeOwner(GVZOwner& owner) override;
 
 private:
-    template <class Change>
-    void changeOwners(Change change);
+    void summarizeOwners(const tPropertyContent& content) noexcept;
     void notifyOwnersOfDeletion();
 
     GVZProxy<tPropertyContent, tPropertyArchive> m_content;

@@ -61,6 +61,8 @@ public:
     /// A cleared record; fill it before letting go of the lock. May first page out other objects, and throws what
     /// that throws, in which case they all stay in memory.
     tRecord* acquireInfoHolder();
+    /// The same without paging out, however many records are in use.
+    tRecord* acquireBeyondLimit();
     void releaseInfoHolder(tRecord* record);
 
     /// Makes `strategy`, which is borrowed, the current one. Its store must hold what has been paged out so far.
@@ -82,6 +84,7 @@ private:
 
     void pageOutIfCrowded();
     void shrinkIfSparse();
+    tRecord* takeFreeRecord();
     void addBlock();
 
     mutable GVZThreadMutex m_mutex;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gvzcore/Exception.h"
 #include "gvzcore/paging/MemoryManager.h"
 
 #include <memory>
@@ -39,6 +40,17 @@ public:
         return writer(content);
     }
 
+    /// write() for tear-down, which has nobody to report to: it also works while the store cannot be written.
+    template <class Writer>
+    auto writeBeyondLimit(Writer&& writer)
+    {
+        const auto lock = GVZMemoryManager::instance().lock();
+        ignoringFailure([&] { m_holder.access(); });
+        if (!m_holder.isPagedIn())
+            m_holder.pageIn(&GVZMemoryManager::acquireBeyondLimit);
+        return write(writer);
+    }
+
     bool isPagedIn() const
     {
         const auto lock = GVZMemoryManager::instance().lock();
@@ -46,6 +58,8 @@ public:
     }
 
 private:
+    using Acquire = GVZMemoryManager::tRecord* (GVZMemoryManager::*)();
+
     class tInfoHolderImp final : public GVZMemoryManager::tInfoHolderBase
     {
     public:
@@ -62,12 +76,14 @@ private:
             release();
         }
 
-        void pageIn() override
+        void pageIn() override { pageIn(&GVZMemoryManager::acquireInfoHolder); }
+
+        void pageIn(Acquire acquire)
         {
             auto content = std::make_unique<T>();
             if (m_key != kNoArchiveKey)
                 Archive::load(GVZMemoryManager::instance().adapter(), m_key, *content);
-            attach(std::move(content));
+            attach(std::move(content), acquire);
         }
 
         /// The store has no delete: what it holds of the object is just never read again.
@@ -102,16 +118,16 @@ private:
         {
             const auto lock = GVZMemoryManager::instance().lock();
             if (source.m_everAttached)
-                attach(std::make_unique<T>(source.access()));
+                attach(std::make_unique<T>(source.access()), &GVZMemoryManager::acquireInfoHolder);
         }
 
     private:
         T& content() const noexcept { return *static_cast<T*>(m_record->content); }
 
-        void attach(std::unique_ptr<T> content)
+        void attach(std::unique_ptr<T> content, Acquire acquire)
         {
             GVZMemoryManager& manager = GVZMemoryManager::instance();
-            m_record = manager.acquireInfoHolder();
+            m_record = (manager.*acquire)();
             m_record->archiveKey = m_key;
             m_record->dirty = m_key == kNoArchiveKey;
             m_record->accessStamp = manager.nextAccessStamp();

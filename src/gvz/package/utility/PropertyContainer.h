@@ -51,7 +51,7 @@ public:
 
     /// Null is a GVZNullPointerException.
     virtual void addPropertyContainer(std::unique_ptr<GVZPropertyContainer> container);
-    /// Borrows `container`.
+    /// Borrows `container`; null is ignored.
     virtual void referencePropertyContainer(GVZPropertyContainer* container);
 
     // Each of these appends to `out`; owned containers come before referenced ones.
@@ -120,8 +120,8 @@ private:
     struct Slot
     {
         GVZProperty* property = nullptr;
-        std::uint64_t sequence : 63 = 0; // the order of addition
-        bool borrowed : 1 = false;
+        std::uint64_t sequence = 0; // the order of addition
+        bool borrowed = false;
     };
 
     using Index = std::map<Key, Slot>;
@@ -132,7 +132,6 @@ private:
     void release(Slot& slot) noexcept;
     std::vector<GVZProperty*> inOrderOfAddition(const GVZString& category) const;
     Index::const_iterator firstOf(const GVZString& category) const;
-    void deleteOwnedContainers() noexcept;
 
     Index m_index;
     std::size_t m_propertyCount = 0;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -88,14 +89,15 @@ private:
     /// Where a resource was filed, so that it leaves without a search, whatever has become of its texts.
     struct Entry
     {
-        SharedIndex::iterator byRole;
-        SharedIndex::iterator byMIME;
+        std::optional<SharedIndex::iterator> byRole;
+        std::optional<SharedIndex::iterator> byMIME;
         GVZString objectID;
         const GVZResource* parent = nullptr;
     };
 
     void file(GVZResource& resource, const GVZResource* parent);
     void unfile(GVZResource& resource) noexcept;
+    void leaveParent(GVZResource& resource, const Entry& entry) noexcept;
     void publish(GVZResource& resource, const GVZString& id);
 
     std::unordered_map<const GVZResource*, Entry> m_entries;

@@ -1,0 +1,238 @@
+#include "gvz/package/Property.h"
+
+#include "gvz/package/Attributes.h"
+#include "gvz/package/PropertyContent.h"
+#include "gvzcore/StringPool.h"
+#include "gvzcore/xml/XMLSerializer.h"
+
+#include <algorithm>
+#include <set>
+
+namespace GVZToolkit {
+
+namespace {
+
+using Content = GVZProperty::tPropertyContent;
+using Texts = Content::Texts;
+
+struct TextAttribute
+{
+    std::string_view name;
+    const GVZString* Texts::* handle;
+};
+
+/// In the order in which they are written.
+constexpr std::array<TextAttribute, 5> kTextAttributes{{
+    {"name", &Texts::name},
+    {"value", &Texts::value},
+    {"category", &Texts::category},
+    {"type", &Texts::type},
+    {"units", &Texts::units},
+}};
+
+Texts textsOf(const Content& content) noexcept
+{
+    return content.texts;
+}
+
+void addExtraAttribute(GVZProperty& property, std::string_view name, std::string_view value)
+{
+    GVZString prefix = u"unknown";
+    if (const std::size_t colon = name.find(':'); colon != 0 && colon != std::string_view::npos) {
+        prefix = GVZString(name.substr(0, colon));
+        name.remove_prefix(colon + 1);
+    }
+    property.addXMLAttribute(GVZXMLNamespace(prefix, prefix), GVZString(name), GVZString(value));
+}
+
+void serializeExtraAttributes(GVZXMLSerializer& serializer, const Content::ExtraAttributes& extras)
+{
+    std::set<GVZString> written; // a repeated name would not be XML
+    for (const auto& [bare, attributes] : extras) {
+        const GVZString prefix = bare + u":";
+        for (const auto& [name, value] : attributes) {
+            if (written.insert(prefix + name).second)
+                serializer.addAttribute(name, value, prefix);
+        }
+    }
+}
+
+void insertOwner(std::vector<GVZOwner*>& owners, GVZOwner* owner)
+{
+    const auto place = std::ranges::lower_bound(owners, owner);
+    if (place == owners.end() || *place != owner)
+        owners.insert(place, owner);
+}
+
+} // namespace
+
+GVZProperty::GVZProperty() = default;
+
+GVZProperty::GVZProperty(const GVZString& name, const GVZString& value, const GVZString& category,
+                         const GVZString& type, const GVZString& units)
+{
+    GVZStringPool& pool = GVZStringPool::instance();
+    const Texts texts{pool.insert(name), pool.insert(category), pool.insert(type), pool.insert(units),
+                      pool.insert(value)};
+    m_content.write([&](Content& content) { content.texts = texts; });
+}
+
+GVZProperty::GVZProperty(const GVZProperty& other)
+    : GVZXMLBuildable(), GVZXMLSerializable(), IGVZOwnable(), m_content(other.m_content)
+{}
+
+GVZProperty::~GVZProperty()
+{
+    ignoringFailure([this] { notifyOwnersOfDeletion(); });
+}
+
+const GVZString& GVZProperty::name() const
+{
+    return *m_content.read(textsOf).name;
+}
+
+const GVZString& GVZProperty::category() const
+{
+    return *m_content.read(textsOf).category;
+}
+
+const GVZString& GVZProperty::type() const
+{
+    return *m_content.read(textsOf).type;
+}
+
+const GVZString& GVZProperty::units() const
+{
+    return *m_content.read(textsOf).units;
+}
+
+const GVZString& GVZProperty::value() const
+{
+    return *m_content.read(textsOf).value;
+}
+
+void GVZProperty::addXMLAttribute(const GVZXMLNamespace& xmlNamespace, const GVZString& name, const GVZString& value)
+{
+    if (name.empty() || value.empty())
+        throw GVZInvalidArgumentException(u"Attribute name and value parameters must be provided.");
+    const GVZString& prefix = xmlNamespace.prefix();
+    m_content.write([&](Content& content) { content.attributes[prefix].emplace_back(name, value); });
+}
+
+void GVZProperty::parseAttributeList(const char** list)
+{
+    // This runs for every property of a package, so the texts are gathered first and stored in one access.
+    std::array<const GVZString*, kTextAttributes.size()> taken{};
+    const auto storeTaken = [&] {
+        m_content.write([&](Content& content) {
+            for (std::size_t i = 0; i < taken.size(); ++i) {
+                if (taken[i])
+                    content.texts.*kTextAttributes[i].handle = taken[i];
+            }
+        });
+    };
+
+    for (const auto [name, value] : Attributes(list, kSectionPrefixes)) {
+        const std::size_t i = std::ranges::find(kTextAttributes, name, &TextAttribute::name) - kTextAttributes.begin();
+        if (i < taken.size() && !taken[i]) {
+            taken[i] = GVZStringPool::instance().insertUTF8(value);
+        } else {
+            storeTaken(); // what came before stays set if this one is refused
+            addExtraAttribute(*this, name, value);
+        }
+    }
+    storeTaken();
+}
+
+void GVZProperty::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
+{
+    // A copy, because the serializer's stream must not run under the paging lock.
+    const Content content = m_content.read([](const Content& paged) { return paged; });
+
+    const bool inManifestOnly = (flags & Serialize::kManifest) && !(flags & Serialize::kPrefixedProperties);
+    serializer.startElement(u"Property",
+                            inManifestOnly ? Prefix::kGVZ : prefixIn(Serialize::kPrefixedProperties, flags));
+    for (const auto& [name, handle] : kTextAttributes)
+        serializer.addAttribute(GVZString(name), *(content.texts.*handle));
+    serializeExtraAttributes(serializer, content.attributes);
+    serializer.endElement();
+}
+
+void GVZProperty::own(GVZOwner& owner)
+{
+    GVZOwner* const previous = m_primaryOwner;
+    if (previous == &owner)
+        return;
+
+    m_content.write([&](Content& content) {
+        if (previous)
+            insertOwner(content.furtherOwners, previous);
+        std::erase(content.furtherOwners, &owner);
+        content.owner = &owner;
+        summarizeOwners(content);
+    });
+    if (previous)
+        previous->notifyOwnerChanged(*this);
+}
+
+bool GVZProperty::disown(GVZOwner& owner, bool forget)
+{
+    if (m_primaryOwner != &owner)
+        return false;
+
+    m_content.write([&](Content& content) {
+        if (!forget)
+            insertOwner(content.furtherOwners, &owner);
+        content.owner = nullptr;
+        summarizeOwners(content);
+    });
+    owner.notifyOwnerChanged(*this);
+    return true;
+}
+
+void GVZProperty::addOwner(GVZOwner& owner)
+{
+    if (m_primaryOwner == &owner)
+        return;
+
+    m_content.write([&](Content& content) {
+        insertOwner(content.furtherOwners, &owner);
+        summarizeOwners(content);
+    });
+}
+
+bool GVZProperty::removeOwner(GVZOwner& owner)
+{
+    if (m_primaryOwner == &owner)
+        return false;
+
+    if (m_hasFurtherOwners) {
+        m_content.writeBeyondLimit([&](Content& content) {
+            std::erase(content.furtherOwners, &owner);
+            summarizeOwners(content);
+        });
+    }
+    return true;
+}
+
+void GVZProperty::summarizeOwners(const Content& content) noexcept
+{
+    m_primaryOwner = content.owner;
+    m_hasFurtherOwners = !content.furtherOwners.empty();
+}
+
+void GVZProperty::notifyOwnersOfDeletion()
+{
+    // One at a time and outside the paging lock: an owner that is told may remove others.
+    while (m_hasFurtherOwners) {
+        GVZOwner* const owner = m_content.writeBeyondLimit([&](Content& content) {
+            GVZOwner* const first = content.furtherOwners.front();
+            content.furtherOwners.erase(content.furtherOwners.begin());
+            summarizeOwners(content);
+            return first;
+        });
+        ignoringFailure([&] { owner->notifyOwnableDeletion(*this); });
+    }
+}
+
+} // namespace GVZToolkit

@@ -1,0 +1,214 @@
+#include "gvz/package/Resource.h"
+
+#include "gvz/package/Attributes.h"
+#include "gvz/package/reader/PackageReader.h"
+#include "gvzcore/MIME.h"
+#include "gvzcore/io/DecompressingInputStream.h"
+#include "gvzcore/io/DecryptingInputStream.h"
+#include "gvzcore/xml/XMLSerializer.h"
+
+#include <algorithm>
+
+namespace GVZToolkit {
+
+namespace {
+
+/// Ends the MIME type of an encrypted resource.
+constexpr std::string_view kEncryptedMark = "-p";
+
+std::uint64_t countBytes(GVZInputStream& stream)
+{
+    std::array<char, 1024> block{};
+    std::uint64_t total = 0;
+    // available() is only an estimate, so a read of nothing ends the count too.
+    for (std::size_t delivered = 1; delivered != 0 && stream.available() != 0; total += delivered)
+        delivered = stream.read(block.data(), block.size());
+    return total;
+}
+
+} // namespace
+
+GVZResource::GVZResource(GVZPackageReader* packageReader) noexcept : m_packageReader(packageReader) {}
+
+GVZResource::~GVZResource()
+{
+    m_sinks.clear();
+    _notifyOwnersOfDeletion();
+}
+
+void GVZResource::parseAttributeList(const char** list)
+{
+    const Attributes attributes(list, kSectionPrefixes);
+
+    if (auto mime = attributes.find("mime")) {
+        if (mime->ends_with(kEncryptedMark)) {
+            mime->remove_suffix(kEncryptedMark.size());
+            m_encrypted = true;
+        }
+        m_mime = GVZString(*mime);
+    }
+    if (const auto href = attributes.find("href"))
+        setHRef(GVZString(*href));
+    if (std::int32_t size = 0; attributes.read("size", size))
+        m_size = std::max(size, 0);
+    if (const auto ids = attributes.find("contentIds", "contentId"))
+        appendWords(*ids, m_contentIDs);
+
+    attributes.read("role", m_role);
+    attributes.read("title", m_title);
+    attributes.read("objectId", m_objectID);
+    attributes.read("parentObjectId", m_parentObjectID);
+    attributes.read("internalId", m_internalID);
+}
+
+bool GVZResource::addContentID(const GVZString& id)
+{
+    if (std::ranges::find(m_contentIDs, id) != m_contentIDs.end())
+        return false;
+    m_contentIDs.push_back(id);
+    return true;
+}
+
+bool GVZResource::removeContentID(GVZString id)
+{
+    return std::erase(m_contentIDs, id) != 0;
+}
+
+void GVZResource::assignPublishedHRef(const GVZString& sectionName, const GVZString& objectID)
+{
+    if (m_objectID.empty())
+        m_objectID = objectID;
+    if (!m_fixedHRef.empty())
+        return;
+
+    const GVZString extension = GVZMIME::GetExtension(m_mime.view().data());
+    m_publishedHRef = sectionName + u"\\" + objectID + (extension.empty() ? u"" : u".") + extension;
+}
+
+std::unique_ptr<GVZInputStream> GVZResource::getInputStream(bool cache)
+{
+    if (!m_packageReader)
+        return nullptr;
+
+    auto stream = m_packageReader->extract(m_href, cache);
+    if (!m_encrypted)
+        return stream;
+    if (!stream)
+        return m_packageReader->extract(m_href, cache);
+
+    stream = allocate<GVZDecryptingInputStream>(u"Failed to allocate stream", std::move(stream),
+                                                m_packageReader->password().getUTF8());
+    return allocate<GVZDecompressingInputStream>(u"Failed to allocate stream", std::move(stream));
+}
+
+void GVZResource::setHRef(GVZString href)
+{
+    for (NotificationSink* sink : m_sinks)
+        sink->notifyResourceHRefChanging(this);
+    m_href = std::move(href);
+    for (NotificationSink* sink : m_sinks)
+        sink->notifyResourceHRefChanged(this);
+}
+
+void GVZResource::addRelationship(std::unique_ptr<GVZResourceRelationship> relationship)
+{
+    if (!relationship)
+        throw GVZInvalidArgumentException(u"No resource relationship object provided");
+    m_relationships.push_back(std::move(relationship));
+}
+
+void GVZResource::addNotificationSink(NotificationSink* sink)
+{
+    if (sink && std::ranges::find(m_sinks, sink) == m_sinks.end())
+        m_sinks.push_back(sink);
+}
+
+void GVZResource::removeNotificationSink(NotificationSink* sink) noexcept
+{
+    std::erase(m_sinks, sink);
+}
+
+void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
+{
+    const bool inDescriptor = (flags & Serialize::kDescriptor) != 0;
+    const GVZString prefix = inDescriptor ? namespaceXML(flags) : Prefix::kGVZ;
+
+    if (flags & Serialize::kManifest) {
+        serializer.startElement(u"Resource", prefix);
+        serializeLocation(serializer);
+        serializer.endElement();
+        return;
+    }
+    if (!inDescriptor || m_role == Role::kDescriptor)
+        return;
+    if (flags & Serialize::kElementOpen) {
+        serializeResourceAttributes(serializer);
+        return;
+    }
+
+    serializer.startElement(u"Resource", prefix);
+    serializeResourceAttributes(serializer);
+    if (m_role != Role::kObjectDefinition && m_role != Role::kMarkupObjectDefinition)
+        serializeProperties(serializer, flags);
+    serializeRelationships(serializer, flags);
+    serializer.endElement();
+}
+
+void GVZResource::serializeResourceAttributes(GVZXMLSerializer& serializer)
+{
+    if (m_role == Role::kDescriptor)
+        return;
+
+    serializeLocation(serializer);
+    serializer.addAttribute(u"title", m_title);
+    if (m_size == 0)
+        m_size = measure();
+    if (m_size != 0)
+        serializer.addAttribute(u"size", static_cast<std::int32_t>(m_size));
+    serializer.addAttribute(u"internalId", m_internalID);
+    serializer.addAttribute(u"objectId", m_objectID);
+    serializer.addAttribute(u"parentObjectId", m_parentObjectID);
+
+    GVZString contentIDs;
+    for (const GVZString& id : m_contentIDs)
+        contentIDs.append(id + u" ");
+    serializer.addAttribute(u"contentIds", contentIDs);
+}
+
+void GVZResource::serializeProperties(GVZXMLSerializer& serializer, std::uint32_t flags)
+{
+    GVZPropertyContainer::serializeXML(serializer, flags);
+}
+
+void GVZResource::serializeRelationships(GVZXMLSerializer& serializer, std::uint32_t flags) const
+{
+    if (m_relationships.empty())
+        return;
+
+    const GVZString prefix = namespaceXML(flags);
+    serializer.startElement(u"Relationships", prefix);
+    for (const auto& relationship : m_relationships) {
+        serializer.startElement(u"Relationship", prefix);
+        serializer.addAttribute(u"objectId", relationship->resourceID());
+        serializer.addAttribute(u"type", relationship->type());
+        serializer.endElement();
+    }
+    serializer.endElement();
+}
+
+void GVZResource::serializeLocation(GVZXMLSerializer& serializer) const
+{
+    serializer.addAttribute(u"role", m_role);
+    serializer.addAttribute(u"mime", m_mime);
+    serializer.addAttribute(u"href", m_publishedHRef.empty() ? m_href : m_publishedHRef);
+}
+
+std::uint64_t GVZResource::measure()
+{
+    const auto stream = getInputStream(false);
+    if (!stream)
+        return 0;
+    return m_encrypted ? countBytes(*stream) : stream->available();
+}
+
+} // namespace GVZToolkit

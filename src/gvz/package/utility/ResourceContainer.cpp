@@ -1,0 +1,272 @@
+#include "gvz/package/utility/ResourceContainer.h"
+
+#include "gvzcore/xml/XMLSerializer.h"
+
+namespace GVZToolkit {
+
+namespace {
+
+/// Walks a stretch of an index, as resources alone or with their keys.
+template <class Position>
+class IndexIterator final : public GVZResourceContainer::ResourceIterator,
+                            public GVZResourceContainer::ResourceKVIterator
+{
+public:
+    IndexIterator(Position first, Position last) : m_first(first), m_last(last), m_current(first) {}
+
+    void reset() override { m_current = m_first; }
+    bool valid() override { return m_current != m_last; }
+    bool next() override { return valid() && ++m_current != m_last; }
+    GVZResource*& get() override { return m_resource = current().second; }
+    const GVZString& key() override { return current().first; }
+    GVZResource*& value() override { return m_resource = current().second; }
+
+private:
+    const auto& current(const std::source_location& where = std::source_location::current())
+    {
+        if (!valid())
+            throw GVZDoesNotExistException(u"No more elements", where);
+        return *m_current;
+    }
+
+    Position m_first, m_last, m_current;
+    GVZResource* m_resource = nullptr; // callers get a copy, which keeps the index out of their reach
+};
+
+template <class Position>
+auto walk(Position first, Position last)
+{
+    return allocate<IndexIterator<Position>>(u"Failed to allocate iterator", first, last);
+}
+
+GVZResource* lookUp(const std::map<GVZString, GVZResource*>& index, const GVZString& key)
+{
+    const auto entry = index.find(key);
+    return entry == index.end() ? nullptr : entry->second;
+}
+
+/// Leaves an entry that has gone to another resource.
+void eraseOwnEntry(std::map<GVZString, GVZResource*>& index, const GVZString& key, const GVZResource& resource)
+{
+    if (lookUp(index, key) == &resource)
+        index.erase(key);
+}
+
+} // namespace
+
+GVZResourceContainer::~GVZResourceContainer()
+{
+    // One at a time, because deleting a resource may delete others that are held here.
+    while (!m_byRole.empty()) {
+        GVZResource* const resource = m_byRole.begin()->second;
+        unfile(*resource);
+        releaseOwnable(*this, resource);
+    }
+}
+
+void GVZResourceContainer::notifyOwnableDeletion(IGVZOwnable& ownable)
+{
+    if (auto* resource = dynamic_cast<GVZResource*>(&ownable); resource && holdsResource(*resource))
+        _detachResource(resource, false);
+}
+
+std::unique_ptr<GVZResourceContainer::ResourceIterator>
+GVZResourceContainer::removeResourcesByRole(const GVZString& role, bool deleteIfOwned)
+{
+    if (m_byRole.lower_bound(role) == m_byRole.end())
+        return nullptr;
+
+    auto removed =
+        allocate<GVZBasicIteratorImpl<GVZResource*>>(u"Failed to allocate memory", toVector(findResourcesByRole(role)));
+    for (; removed->valid(); removed->next())
+        _detachResource(removed->get(), deleteIfOwned);
+    return deleteIfOwned ? nullptr : std::move(removed);
+}
+
+GVZResource* GVZResourceContainer::addResource(GVZResource* resource, bool own, bool replace, bool deleteReplaced,
+                                               const GVZResource* parent)
+{
+    if (!resource)
+        return nullptr;
+    if (resource->href().empty())
+        resource->setHRef(m_hrefSource.next(false));
+
+    // First all that can fail, then what displaces other resources.
+    const bool wasHeld = holdsResource(*resource);
+    try {
+        file(*resource, parent);
+        if (own)
+            resource->own(*this);
+        else
+            resource->addOwner(*this);
+    } catch (...) {
+        if (!wasHeld)
+            unfile(*resource);
+        throw;
+    }
+
+    if (!replace)
+        return nullptr;
+    if (!resource->objectID().empty())
+        m_byObjectID.at(resource->objectID()) = resource;
+    GVZResource* const replaced = std::exchange(m_byHRef.at(resource->href()), resource);
+    return replaced == resource ? nullptr : _detachResource(replaced, deleteReplaced);
+}
+
+GVZResource* GVZResourceContainer::addResource(std::unique_ptr<GVZResource> resource)
+{
+    addResource(resource.get(), true);
+    return resource.release();
+}
+
+GVZResource* GVZResourceContainer::_detachResource(GVZResource* resource, bool deleteIfOwned)
+{
+    if (!resource)
+        return nullptr;
+
+    unfile(*resource);
+    const bool owned = resource->owner() == this;
+    if (owned && !deleteIfOwned) {
+        resource->disown(*this, true);
+        return resource;
+    }
+    releaseOwnable(*this, resource);
+    return owned ? nullptr : resource;
+}
+
+GVZResource* GVZResourceContainer::removeResource(GVZResource& resource, bool deleteIfOwned)
+{
+    const GVZResource* const found = findResourceByHREF(resource.href());
+    if (!found)
+        return nullptr;
+    if (found != &resource)
+        throw GVZTypeMismatchException(u"Resource with matching HREF was found but was not the same object");
+    return _detachResource(&resource, deleteIfOwned);
+}
+
+GVZResource* GVZResourceContainer::findResourceByHREF(const GVZString& href) const
+{
+    return lookUp(m_byHRef, href);
+}
+
+GVZResource* GVZResourceContainer::findResourceByObjectID(const GVZString& objectID) const
+{
+    return lookUp(m_byObjectID, objectID);
+}
+
+std::unique_ptr<GVZResourceContainer::ResourceIterator>
+GVZResourceContainer::findResourcesByRole(const GVZString& role) const
+{
+    const auto [first, last] = m_byRole.equal_range(role);
+    return walk(first, last);
+}
+
+std::unique_ptr<GVZResourceContainer::ResourceKVIterator> GVZResourceContainer::getResourcesByRole() const
+{
+    return walk(m_byRole.begin(), m_byRole.end());
+}
+
+std::unique_ptr<GVZResourceContainer::ResourceKVIterator> GVZResourceContainer::getResourcesByMIME() const
+{
+    return walk(m_byMIME.begin(), m_byMIME.end());
+}
+
+std::unique_ptr<GVZResourceContainer::ResourceKVIterator> GVZResourceContainer::getResourcesByHREF() const
+{
+    return walk(m_byHRef.begin(), m_byHRef.end());
+}
+
+void GVZResourceContainer::notifyResourceHRefChanging(GVZResource* resource)
+{
+    if (resource)
+        eraseOwnEntry(m_byHRef, resource->href(), *resource);
+}
+
+void GVZResourceContainer::notifyResourceHRefChanged(GVZResource* resource)
+{
+    if (resource)
+        m_byHRef.insert_or_assign(resource->href(), resource);
+}
+
+/// Adds the entries that the resource lacks, and takes none from another. Wherever it throws, unfile() undoes it.
+void GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent)
+{
+    Entry& entry = m_entries[&resource];
+    resource.addNotificationSink(this);
+
+    if (!entry.byRole)
+        entry.byRole = m_byRole.emplace(resource.role(), &resource);
+    if (!entry.byMIME)
+        entry.byMIME = m_byMIME.emplace(resource.mime(), &resource);
+    m_byHRef.try_emplace(resource.href(), &resource);
+
+    if (entry.objectID != resource.objectID()) {
+        eraseOwnEntry(m_byObjectID, entry.objectID, resource);
+        entry.objectID = resource.objectID();
+    }
+    if (!entry.objectID.empty())
+        m_byObjectID.try_emplace(entry.objectID, &resource);
+
+    if (parent) {
+        leaveParent(resource, entry);
+        entry.parent = parent;
+        m_children[parent].insert(&resource);
+    }
+}
+
+void GVZResourceContainer::unfile(GVZResource& resource) noexcept
+{
+    resource.removeNotificationSink(this);
+    const auto node = m_entries.extract(&resource);
+    if (!node)
+        return;
+
+    const Entry& entry = node.mapped();
+    if (entry.byRole)
+        m_byRole.erase(*entry.byRole);
+    if (entry.byMIME)
+        m_byMIME.erase(*entry.byMIME);
+    eraseOwnEntry(m_byHRef, resource.href(), resource);
+    eraseOwnEntry(m_byObjectID, entry.objectID, resource);
+    m_children.erase(&resource);
+    leaveParent(resource, entry);
+}
+
+void GVZResourceContainer::leaveParent(GVZResource& resource, const Entry& entry) noexcept
+{
+    if (const auto siblings = m_children.find(entry.parent); siblings != m_children.end())
+        siblings->second.erase(&resource);
+}
+
+void GVZResourceContainer::publish(GVZResource& resource, const GVZString& id)
+{
+    resource.assignPublishedHRef(m_name, id);
+    if (const auto children = m_children.find(&resource); children != m_children.end()) {
+        for (GVZResource* child : children->second)
+            child->setParentObjectID(resource.objectID());
+    }
+}
+
+void GVZResourceContainer::_Serializer::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
+{
+    const SharedIndex& resources = m_container.m_byRole;
+    const bool inManifest = (flags & Serialize::kManifest) != 0;
+    const bool nothingToDescribe =
+        resources.empty() || (resources.size() == 1 && resources.begin()->first == Role::kDescriptor);
+
+    if (inManifest)
+        serializer.startElement(u"Toc", Prefix::kGVZ);
+    else if ((flags & Serialize::kDescriptor) && !nothingToDescribe)
+        serializer.startElement(u"Resources", namespaceXML(flags));
+    else
+        return;
+
+    for (const auto& [role, resource] : resources) {
+        if (inManifest && role != Role::kDescriptor)
+            m_container.publish(*resource, serializer.nextUUID(false));
+        resource->serializeXML(serializer, flags);
+    }
+    serializer.endElement();
+}
+
+} // namespace GVZToolkit

@@ -1,0 +1,84 @@
+#include "gvzcore/paging/PagingStrategy.h"
+
+#include "gvzcore/Exception.h"
+#include "gvzcore/paging/MemoryManager.h"
+
+#include <algorithm>
+
+namespace GVZCore {
+
+namespace {
+
+using Record = GVZMemoryManager::tRecord;
+
+std::vector<Record*> leastRecentlyUsed(const GVZMemoryManager& manager, std::size_t count)
+{
+    std::vector<Record*> records;
+    records.reserve(manager.usedCount());
+    for (Record* record = manager.usedRecords(); record; record = record->next)
+        records.push_back(record);
+
+    std::ranges::stable_sort(records, {},
+                             [](const Record* record) { return static_cast<std::int32_t>(record->accessStamp); });
+    records.resize(count);
+    return records;
+}
+
+void storeAsOne(const std::vector<Record*>& batch, GVZOutputAdapter& store)
+{
+    store.begin();
+    try {
+        for (const Record* record : batch)
+            record->holder->store();
+        store.commit();
+    } catch (...) {
+        ignoringFailure([&] { store.rollback(); });
+        throw;
+    }
+}
+
+} // namespace
+
+GVZPagingStrategyBase::GVZPagingStrategyBase(std::size_t pageOutLimit, std::size_t keepLimit,
+                                             GVZPagingAdapter& adapter) noexcept
+    : m_pageOutLimit(pageOutLimit), m_keepLimit(keepLimit), m_adapter(adapter)
+{}
+
+void GVZPagingStrategyBase::setPageOutLimit(std::size_t limit)
+{
+    setLimits(limit, std::min(m_keepLimit, limit));
+}
+
+void GVZPagingStrategyBase::setKeepLimit(std::size_t limit)
+{
+    setLimits(std::max(m_pageOutLimit, limit), limit);
+}
+
+void GVZPagingStrategyBase::setLimits(std::size_t pageOutLimit, std::size_t keepLimit)
+{
+    m_pageOutLimit = pageOutLimit;
+    m_keepLimit = keepLimit;
+    if (m_manager)
+        m_manager->refresh();
+}
+
+GVZNruStrategy::GVZNruStrategy(GVZPagingAdapter& adapter) noexcept
+    : GVZPagingStrategyBase(kDefaultPageOutLimit, kDefaultKeepLimit, adapter)
+{}
+
+void GVZNruStrategy::apply(GVZMemoryManager& manager)
+{
+    if (manager.usedCount() <= pageOutLimit())
+        return;
+
+    const std::vector<Record*> batch = leastRecentlyUsed(manager, manager.usedCount() - keepLimit());
+    storeAsOne(batch, adapter());
+
+    // Only now that their records can no longer be rolled back may the objects go.
+    for (Record* record : batch) {
+        record->dirty = false;
+        record->holder->pageOut();
+    }
+}
+
+} // namespace GVZCore
