@@ -10,6 +10,9 @@
 // needs GoogleTest, so benchmarks and fuzzers use it too.
 namespace TestSupport {
 
+/// Letters that are the same on every run, and that deflate to little more than half their size.
+std::string noisyText(std::size_t bytes);
+
 /// Raw deflate data.
 std::string deflated(std::string_view plain);
 /// Under the traditional zip cipher, without an encryption header.

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <random>
 #include <stdexcept>
 
 // Shares no code with the library's reading side, so that a mistake there cannot cancel itself out.
@@ -74,6 +75,15 @@ std::string dataOf(const ZipEntry& entry, std::uint32_t crc)
 }
 
 } // namespace
+
+std::string noisyText(std::size_t bytes)
+{
+    std::minstd_rand noise(static_cast<std::uint32_t>(bytes));
+    std::string text(bytes, ' ');
+    for (char& letter : text)
+        letter = static_cast<char>('a' + noise() % 26);
+    return text;
+}
 
 std::string deflated(std::string_view plain)
 {

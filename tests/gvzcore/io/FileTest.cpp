@@ -1,0 +1,176 @@
+#include "gvzcore/io/StandardFileDescriptor.h"
+#include "gvzcore/io/StreamFileDescriptor.h"
+#include "gvzcore/io/TempFile.h"
+#include "platform/windows/TempPath.h"
+#include "support/Expectations.h"
+#include "support/Files.h"
+
+using namespace GVZCore;
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+enum class Kind
+{
+    kStandard,
+    kStream,
+};
+
+class Descriptor : public testing::TestWithParam<Kind>
+{
+protected:
+    static std::unique_ptr<GVZFileDescriptor> make(const GVZFile& file, bool writing = false)
+    {
+        if (GetParam() == Kind::kStream)
+            return std::make_unique<GVZStreamFileDescriptor>(file, writing ? u"wb" : u"rb");
+        return std::make_unique<GVZStandardFileDescriptor>(file, writing ? GENERIC_WRITE : GENERIC_READ,
+                                                           writing ? CREATE_NEW : OPEN_EXISTING);
+    }
+
+    static std::unique_ptr<GVZFileDescriptor> opened(const GVZFile& file, bool writing = false)
+    {
+        auto descriptor = make(file, writing);
+        descriptor->open();
+        return descriptor;
+    }
+
+    TempFolder folder;
+    char buffer[100] = {};
+};
+
+INSTANTIATE_TEST_SUITE_P(File, Descriptor, testing::Values(Kind::kStandard, Kind::kStream));
+
+TEST_P(Descriptor, WritesAndReadsAFileNamedInStandardUTF8)
+{
+    const std::string name = "plän €\U0001F4D0.bin";
+    GVZFileOutputStream output(opened(folder.file(name), true));
+    EXPECT_EQ(output.write("hello", 5), 5u);
+    output.flush();
+
+    EXPECT_EQ(readFile(folder.path() / name), "hello");
+    GVZFileInputStream input;
+    input.attach(opened(folder.file(name)));
+    EXPECT_EQ(readAll(input, 2), "hello");
+}
+
+TEST_P(Descriptor, InputStreamKnowsWhatIsLeftAcrossSeeks)
+{
+    GVZFileInputStream input;
+    input.attach(opened(folder.write("f", std::string(80, 'a') + std::string(20, 'b'))));
+    EXPECT_EQ(input.available(), 100u);
+    input.read(buffer, 30);
+    EXPECT_EQ(input.available(), 70u);
+
+    EXPECT_EQ(input.seek(SeekOrigin::kEnd, -20), 30);
+    EXPECT_EQ(input.read(buffer, 5), 5u);
+    EXPECT_STREQ(std::string(buffer, 5).c_str(), "bbbbb");
+    EXPECT_EQ(input.available(), 15u);
+
+    EXPECT_EQ(input.seek(SeekOrigin::kCurrent, 500), 85);
+    EXPECT_EQ(input.available(), 0u);
+    EXPECT_EQ(thrownBy([&] { input.seek(SeekOrigin::kStart, -1); }), "GVZIOException: Failed to seek");
+    EXPECT_EQ(input.seek(SeekOrigin::kStart, 0), 585);
+    EXPECT_EQ(input.available(), 100u);
+}
+
+TEST_P(Descriptor, RefusesUseInTheWrongState)
+{
+    EXPECT_EQ(thrownBy([&] { opened(folder.file("missing")); }), "GVZIOException: Failed to open file");
+    EXPECT_EQ(thrownBy([&] { opened(folder.file(std::string(5000, 'x'))); }), "GVZIOException: Failed to open file");
+
+    const auto file = opened(folder.write("f", "x"));
+    EXPECT_EQ(thrownBy([&] { file->open(); }), "GVZIOException: File already open");
+    EXPECT_EQ(thrownBy([&] { file->write("y", 1); }), "GVZIOException: File write error");
+    file->close();
+    file->close();
+
+    const std::string closed = "GVZIOException: No file currently open";
+    EXPECT_EQ(thrownBy([&] { file->size(); }), closed);
+    EXPECT_EQ(thrownBy([&] { file->read(buffer, 1); }), closed);
+    EXPECT_EQ(thrownBy([&] { file->write("y", 1); }), closed);
+    EXPECT_EQ(thrownBy([&] { file->seek(SeekOrigin::kStart, 0); }), closed);
+}
+
+TEST_P(Descriptor, ReportsTheTransferThatFails)
+{
+    const auto writer = opened(folder.file("out"), true);
+    const auto reader = opened(folder.write("in", "abc"));
+    {
+        const FailingFileTransfer fault(FileTransfer::kWrite, 1);
+        EXPECT_EQ(reader->read(buffer, 1), 1u);
+        EXPECT_EQ(thrownBy([&] { writer->write("x", 1); }), "GVZIOException: File write error");
+    }
+    const FailingFileTransfer fault(FileTransfer::kRead, 2);
+    EXPECT_EQ(reader->read(buffer, 1), 1u);
+    EXPECT_FALSE(fault.struck());
+    EXPECT_EQ(thrownBy([&] { reader->read(buffer, 1); }), "GVZIOException: File read error");
+}
+
+TEST(StreamFileDescriptor, KeepsItsOpeningSizeAndReportsAFullDiskOnFlush)
+{
+    GVZStreamFileDescriptor full(GVZFile(u"/dev/full"), u"wb");
+    full.open();
+    full.write("x", 1);
+    EXPECT_EQ(full.size(), 0u);
+    EXPECT_EQ(thrownBy([&] { full.flush(); }), "GVZIOException: File flush error");
+}
+
+TEST(FileStreams, NeedADescriptor)
+{
+    const std::string unattached = "GVZInvalidArgumentException: No file currently attached";
+    EXPECT_EQ(thrownBy([] { GVZFileInputStream().available(); }), unattached);
+    EXPECT_EQ(thrownBy([] { GVZFileOutputStream().flush(); }), unattached);
+    EXPECT_EQ(thrownBy([] { GVZFileInputStream().attach(nullptr); }), "GVZInvalidArgumentException: No file provided");
+}
+
+TEST(TempFile, IsWrittenThenReadByIndependentStreamsThatOutliveIt)
+{
+    const TempFolder folder;
+    auto file = GVZTempFile::Create(u"thumb", true);
+    file->getOutputStream().write("secret", 6);
+
+    const fs::path path = file->file().name().toUTF8();
+    EXPECT_THAT(folder.temporaryFiles(), ElementsAre(path));
+    EXPECT_THAT(path.filename(), StartsWith("thumb"));
+    EXPECT_EQ(fs::status(path).permissions(), kOwnerOnly);
+
+    const auto first = file->getInputStream();
+    const auto second = file->getInputStream();
+    EXPECT_EQ(thrownBy([&] { file->getOutputStream(); }), "GVZIOException: No valid output stream is available");
+    EXPECT_EQ(readAll(*first), "secret");
+    file.reset();
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+    EXPECT_EQ(readAll(*second), "secret");
+}
+
+TEST(TempFile, StaysWhenAskedAndInsideItsFolderWhateverThePrefix)
+{
+    const TempFolder folder;
+    GVZTempFile::Create(u"../x", false);
+    GVZTempFile::Create(u"../x", false);
+    EXPECT_EQ(folder.temporaryFiles().size(), 2u);
+}
+
+TEST(TempPath, FollowsTMPDIR)
+{
+    const TempFolder folder;
+    const fs::path wanted = folder.path() / "ü€\U0001F4D0";
+    setenv("TMPDIR", wanted.c_str(), 1);
+    EXPECT_EQ(thrownBy([] { GVZTempFile::Create(u"x", true); }), "GVZIOException: Failed to open file");
+
+    fs::create_directory(wanted);
+    char16_t name[MAX_PATH];
+    EXPECT_EQ(GetTempPathW(5, name), 0u);
+    EXPECT_EQ(GetTempPathW(MAX_PATH, name), wanted.u16string().size() + 1);
+    ASSERT_TRUE(GetTempFileNameW(name, u"QOX", name));
+    EXPECT_THAT(GVZString(name).toUTF8(), StartsWith(wanted / "QOX"));
+    EXPECT_EQ(fs::status(name).permissions(), kOwnerOnly);
+}
+
+} // namespace

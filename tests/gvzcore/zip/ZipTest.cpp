@@ -1,0 +1,283 @@
+#include "gvzcore/zip/ZipFileDescriptor.h"
+#include "support/Expectations.h"
+#include "support/Files.h"
+#include "support/PackageBuilder.h"
+
+#include <fstream>
+#include <future>
+
+using namespace GVZCore;
+using namespace TestSupport;
+using namespace std::string_literals;
+
+namespace {
+
+using Encryption = GVZZipFileDescriptor::Encryption;
+constexpr auto kStored = Compression::kStored;
+
+constexpr char kBadPassword[] = "GVZInvalidPasswordException: Bad password provided";
+constexpr char kBadContent[] = "GVZIOException: Internal zip library error occured";
+constexpr char kBadHeader[] = "GVZIOException: Failed to open archived file";
+constexpr char kBadDirectory[] = "GVZIOException: The zip archive's central directory is damaged";
+
+std::unique_ptr<GVZZipFileDescriptor> openBytes(std::string_view bytes)
+{
+    auto zip = std::make_unique<GVZZipFileDescriptor>(streamOver(bytes));
+    zip->open();
+    return zip;
+}
+
+std::unique_ptr<GVZZipFileDescriptor> openZip(const std::vector<ZipEntry>& entries)
+{
+    return openBytes(zipArchive(entries));
+}
+
+/// The entry's content, or what was thrown on the way to it.
+std::string outcome(std::string_view archive, const GVZString& name, const GVZString& password = {})
+{
+    std::string content;
+    const std::string thrown = thrownBy([&] { content = readAll(*openBytes(archive)->unzip(name, password), 100); });
+    return thrown == "nothing" ? content : thrown;
+}
+
+TEST(Zip, FindsEntriesByNormalizedName)
+{
+    const std::string longName(300, 'n');
+    const std::string archive = zipArchive({
+        {"Folder/Part.xml", "part"},
+        {"\\back\\slash", "slash"},
+        {longName + "1", "long 1"},
+        {longName + "2", "long 2"},
+        {"four\xF0\x9F\x93\x90", "four"},
+        {"six\xED\xA0\xBD\xED\xB3\x90", "six"},
+        {"twice", "first"},
+        {"twice", "second"},
+    });
+    const std::string missing = "GVZIOException: File not found in archive";
+    const std::pair<GVZString, std::string> cases[] = {
+        {u"/Folder/Part.xml", "part"},
+        {u"\\\\Folder\\Part.xml", "part"},
+        {u"back/slash", "slash"},
+        {GVZString(longName + "2"), "long 2"},
+        {u"four\U0001F4D0", "four"},
+        {u"six\U0001F4D0", "six"},
+        {u"twice", "first"},
+        {u"folder/part.xml", missing},
+        {u"x/../twice", missing},
+        {GVZString(longName), missing},
+        {u"", missing},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(outcome(archive, name), expected) << name.toUTF8();
+    EXPECT_EQ(openBytes(archive)->unzipIfPresent(u"absent"), nullptr);
+    EXPECT_FALSE(openZip({})->locate(u"absent"));
+}
+
+TEST(Zip, LocatingAnEntryReportsTheEncryptionOfTheFirst)
+{
+    const ZipEntry locked{.name = "z", .keyString = "key"};
+    const ZipEntry plain{.name = "a"};
+
+    auto zip = openZip({locked, plain});
+    EXPECT_FALSE(zip->locate(u"absent"));
+    EXPECT_EQ(zip->encryption(), Encryption::kUnknown);
+    EXPECT_TRUE(zip->locate(u"a"));
+    EXPECT_EQ(zip->encryption(), Encryption::kEncrypted);
+
+    zip = openZip({plain, locked});
+    EXPECT_TRUE(zip->locate(u"z"));
+    EXPECT_EQ(zip->encryption(), Encryption::kNotEncrypted);
+}
+
+TEST(Zip, AMarkedEntryIsKeyedByPasswordAndName)
+{
+    const std::string thirty(30, 'p');
+    const struct
+    {
+        std::string password, name, extra, keyString;
+    } cases[] = {
+        // "ABC" ^ "abc" is three blanks.
+        {"ABC", "abcdefghij", kEntryKeyMarker, "ABCabcdefghij   defghijabcdefghij"},
+        {"ABC", "abcdefghij", "GVZ\xFF", "ABCabcdefghij   defghijabcdefghij"},
+        {thirty, "abcdefghij", kEntryKeyMarker, thirty + "abcdefghij"},
+        // 32 bytes are one too few, and the one copy is shorter than the password.
+        {thirty, "PQ", kEntryKeyMarker, thirty + "PQ !"},
+        // The second byte cancels out, which ends the key string.
+        {"AbC", "abcdefghij", kEntryKeyMarker, "AbCabcdefghij "},
+        {"", "abcdefghij", kEntryKeyMarker, ""},
+        {"ABC", "abcdefghij", "GVZ\x7F", "ABC"},
+        {"ABC", "abcdefghij", "GVZ\x80!", "ABC"},
+        {"\U0001F4D0", "a", "", "\xED\xA0\xBD\xED\xB3\x90"},
+    };
+    for (const auto& [password, name, extra, keyString] : cases) {
+        const std::string archive =
+            zipArchive({{.name = name, .content = "plain", .keyString = keyString, .extra = extra}});
+        EXPECT_EQ(outcome(archive, name.c_str(), password.c_str()), "plain") << keyString;
+    }
+}
+
+TEST(Zip, EveryWrongPasswordIsABadPassword)
+{
+    for (const Compression how : {kStored, Compression::kDeflated}) {
+        const auto zip = openZip({{"a", noisyText(2000), how, "right"}});
+        EXPECT_EQ(thrownBy([&] { readAll(*zip->unzip(u"a")); }), kBadPassword);
+        for (int guess = 0; guess < 300; ++guess)
+            ASSERT_EQ(thrownBy([&] { readAll(*zip->unzip(u"a", GVZString(std::to_string(guess))), 3); }), kBadPassword);
+    }
+}
+
+TEST(Zip, EntriesThatLieAreRefused)
+{
+    const std::string text = noisyText(1000);
+    const std::pair<ZipEntry, std::string> cases[] = {
+        {{.name = "checksum", .content = text, .recordedCRC = 1}, kBadContent},
+        {{.name = "checksum, empty", .recordedCRC = 1}, kBadContent},
+        {{.name = "checksum, encrypted", .content = text, .keyString = "key", .recordedCRC = 1}, kBadPassword},
+        {{.name = "short", .content = text, .recordedSize = 0xFFFFFFFF}, kBadContent},
+        {{.name = "short, stored", .content = text, .compression = kStored, .recordedSize = 1001}, kBadContent},
+        {{.name = "short, encrypted", .content = text, .keyString = "key", .recordedSize = 1001}, kBadPassword},
+        {{.name = "long", .content = text, .rawData = deflated(text + "more")}, kBadContent},
+        {{.name = "long, stored", .content = text, .compression = kStored, .rawData = text + "more"}, kBadContent},
+        {{.name = "cut", .content = text, .rawData = deflated(text).substr(0, 200)}, kBadContent},
+        {{.name = "no deflate data", .content = text, .rawData = "\xFF\xFF"}, kBadContent},
+        {{.name = "no encryption header", .keyString = "key", .rawData = "eleven byte"}, kBadHeader},
+        {{.name = "flushed only", .content = "abc", .rawData = "\x00\x03\x00\xFC\xFF"s + "abc"}, "abc"},
+        {{.name = "long extra field", .content = "abc", .extra = std::string(500, 'x')}, "abc"},
+    };
+    for (const auto& [entry, expected] : cases)
+        EXPECT_EQ(outcome(zipArchive({entry, {"next", text}}), entry.name.c_str(), u"key"), expected) << entry.name;
+}
+
+TEST(Zip, TheReadThatReachesADamagedEndFailsAndSoDoesTheNext)
+{
+    const auto entry = openZip({{.name = "a", .content = "12345678", .recordedCRC = 1}})->unzip(u"a");
+    char half[4];
+    EXPECT_EQ(entry->read(half, sizeof half), 4u);
+    EXPECT_EQ(thrownBy([&] { entry->read(half, sizeof half); }), kBadContent);
+    EXPECT_EQ(thrownBy([&] { entry->read(half, sizeof half); }), kBadContent);
+}
+
+TEST(Zip, TheEndRecordIsFoundAndChecked)
+{
+    const std::string archive = zipArchive({{"a", "content"}});
+    const auto patched = [&](std::size_t fromEnd, const std::string& bytes) {
+        return std::string(archive).replace(archive.size() - fromEnd, bytes.size(), bytes);
+    };
+    const std::string notZip = "GVZIOException: Not a zip archive: the end of its central directory is missing";
+    const std::pair<std::string, std::string> cases[] = {
+        {archive + std::string(100, '\0'), "content"},
+        {patched(2, "\x1E") + "PK\5\6" + std::string(26, 'x'), "content"},
+        {"", notZip},
+        {archive.substr(0, archive.size() - 1), notZip},
+        {patched(18, "\1"), "GVZIOException: Zip archives that span several files are not supported"},
+        {patched(12, "\2"), kBadDirectory},
+        {patched(10, "\xFF\xFF\xFF\xFF"), kBadDirectory},
+        {patched(6, "\xFF\xFF\xFF\xFF"), kBadDirectory},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(outcome(bytes, u"a"), expected);
+}
+
+TEST(Zip, NoCutAndNoFlippedBitGivesWrongBytes)
+{
+    // The names are one bit apart.
+    const std::vector<ZipEntry> entries = {{"1", "stored", kStored},
+                                           {"3", std::string(40, 'd') + "eflated"},
+                                           {.name = "7", .content = "locked", .keyString = "key"}};
+    const std::string archive = zipArchive(entries);
+    const auto check = [&](const std::string& damaged) {
+        for (const ZipEntry& entry : entries)
+            ASSERT_THAT(outcome(damaged, entry.name.c_str(), u"key"),
+                        testing::AnyOf(entry.content, testing::StartsWith("GVZIOException"), kBadPassword));
+    };
+    for (std::size_t at = 0; at < archive.size(); ++at) {
+        SCOPED_TRACE(at);
+        check(archive.substr(0, at));
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = archive;
+            damaged[at] = static_cast<char>(damaged[at] ^ 1 << bit);
+            check(damaged);
+        }
+    }
+}
+
+TEST(Zip, OffsetsDoNotWrapBelowFourGiBAndLargerFilesAreRefused)
+{
+    const TempFolder folder;
+    const auto behindHole = [&](std::uint64_t hole, std::uint32_t offsetBias) {
+        std::ofstream(folder.path() / "sparse", std::ios::binary).seekp(static_cast<std::streamoff>(hole))
+            << zipArchive({{"a", "far"}}, offsetBias);
+        GVZZipFileDescriptor zip(folder.file("sparse"));
+        zip.open();
+        return readAll(*zip.unzip(u"a"));
+    };
+    EXPECT_EQ(behindHole(0xFFFFF000, 0), "far");
+    EXPECT_EQ(behindHole(0x90000000, 0x90000000), "far");
+    EXPECT_EQ(thrownBy([&] { behindHole(0x100000000, 0); }),
+              "GVZIOException: Zip archives of 4 GiB or more are not supported");
+}
+
+TEST(Zip, StreamsAreIndependentOfEachOtherAndOfTheirDescriptor)
+{
+    const std::string a = noisyText(300000), b = noisyText(300001);
+    auto zip = openZip({{"a", a}, {"b", b, kStored, "key"}});
+
+    const auto first = zip->unzip(u"a");
+    std::string head(10, '\0');
+    first->read(head.data(), head.size());
+    EXPECT_TRUE(readAll(*zip->unzip(u"b", u"key")) == b);
+
+    const auto readOften = [&](const char16_t* name, const std::string& expected) {
+        return std::async(std::launch::async, [&zip, name, &expected] {
+            int right = 0;
+            for (int i = 0; i < 20; ++i)
+                right += zip->locate(name) && readAll(*zip->unzip(name, u"key")) == expected;
+            return right;
+        });
+    };
+    auto one = readOften(u"a", a), other = readOften(u"b", b);
+    EXPECT_EQ(one.get() + other.get(), 40);
+
+    first->linkDescriptor(*zip, false);
+    zip.reset();
+    EXPECT_TRUE(head + readAll(*first) == a);
+}
+
+TEST(Zip, ADuplicateSharesTheDirectoryAndASmallEntryCostsOneRead)
+{
+    const TempFolder folder;
+    GVZZipFileDescriptor zip(folder.write("z", zipArchive({{"a", noisyText(500)}})));
+    zip.open();
+
+    const FailingFileTransfer secondRead(FileTransfer::kRead, 2);
+    const auto other = zip.duplicate();
+    other->open();
+    zip.close();
+    EXPECT_EQ(thrownBy([&] { zip.locate(u"a"); }), "GVZIOException: No archive open for unzipping");
+    EXPECT_EQ(readAll(*other->unzip(u"a")), noisyText(500));
+}
+
+TEST(Zip, AFailedFileReadIsReportedAndNeverSkipped)
+{
+    const TempFolder folder;
+    const std::string text = noisyText(200000);
+    const GVZFile file = folder.write("z", zipArchive({{.name = "a", .content = text, .keyString = "key"}}));
+    for (std::size_t n = 1;; ++n) {
+        const FailingFileTransfer fault(FileTransfer::kRead, n);
+        GVZZipFileDescriptor zip(file);
+        std::unique_ptr<GVZInputStream> entry;
+        const std::string thrown = thrownBy([&] {
+            zip.open();
+            entry = zip.unzip(u"a", u"key");
+            EXPECT_TRUE(readAll(*entry) == text);
+        });
+        if (!fault.struck())
+            break;
+        EXPECT_EQ(thrown, "GVZIOException: File read error") << n;
+        if (entry) {
+            EXPECT_EQ(thrownBy([&] { readAll(*entry); }), kBadContent);
+        }
+    }
+}
+
+} // namespace
