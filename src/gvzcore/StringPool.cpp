@@ -1,6 +1,6 @@
 #include "gvzcore/StringPool.h"
 
-#include "gvzcore/ansi/Unicode.h"
+#include "platform/windows/Unicode.h"
 
 #include <array>
 

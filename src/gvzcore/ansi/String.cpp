@@ -1,7 +1,7 @@
 #include "gvzcore/ansi/String.h"
 
 #include "gvzcore/Memory.h"
-#include "gvzcore/ansi/Unicode.h"
+#include "platform/windows/Unicode.h"
 
 #include <algorithm>
 #include <cstring>

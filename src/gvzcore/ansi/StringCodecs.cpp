@@ -1,6 +1,6 @@
 #include "gvzcore/Exception.h"
 #include "gvzcore/ansi/String.h"
-#include "gvzcore/ansi/Unicode.h"
+#include "platform/windows/Unicode.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "gvzcore/xml/XMLSerializer.h"
 
 #include "gvzcore/ansi/NumberText.h"
-#include "gvzcore/ansi/Unicode.h"
 #include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/xml/EncodingOutputStream.h"
+#include "platform/windows/Unicode.h"
 
 #include <limits>
 

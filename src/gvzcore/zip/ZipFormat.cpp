@@ -1,5 +1,7 @@
 #include "gvzcore/zip/ZipFormat.h"
 
+#include "platform/windows/Unicode.h"
+
 #include <algorithm>
 
 namespace GVZCore {
@@ -55,11 +57,10 @@ bool startsWithPair(std::string_view text)
 
 void appendJoinedPair(std::string& out, std::string_view pair)
 {
-    const auto payload = [&](std::size_t at) { return (pair[at + 1] & 0x0F) << 6 | (pair[at + 2] & 0x3F); };
-    const int character = 0x10000 + (payload(0) << 10 | payload(3));
-    out += static_cast<char>(0xF0 | character >> 18);
-    for (const int shift : {12, 6, 0})
-        out += static_cast<char>(0x80 | (character >> shift & 0x3F));
+    std::u16string units;
+    Unicode::decodeUTF8(pair, [&](char16_t unit) { units += unit; });
+    std::u16string_view rest = units;
+    Unicode::encodeUTF8(Unicode::takeCodePoint(rest), [&](char byte) { out += byte; });
 }
 
 } // namespace
@@ -100,7 +101,7 @@ void zipAppendNormalizedName(std::string& out, std::string_view name)
     name.remove_prefix(std::min(name.find_first_not_of("/\\"), name.size()));
     while (!name.empty()) {
         if (startsWithPair(name)) {
-            appendJoinedPair(out, name);
+            appendJoinedPair(out, name.substr(0, kPairBytes));
             name.remove_prefix(kPairBytes);
         } else {
             out += name.front() == '/' ? '\\' : name.front();

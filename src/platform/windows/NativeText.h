@@ -19,5 +19,5 @@ private:
     std::array<char, kCapacity> m_bytes;
 };
 
-/// The system's UTF-8 as wide text. A byte that begins no whole sequence becomes U+FFFD.
+/// The system's UTF-8 as wide text.
 std::u16string wideFromNative(std::string_view text);

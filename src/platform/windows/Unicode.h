@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-// The steps between UTF-16 and UTF-8 that the string codecs share. Each hands its output to `put`, unit by unit.
-namespace GVZCore::Unicode {
+// The steps between UTF-16 and UTF-8 that every layer shares. Each hands its output to `put`, unit by unit.
+namespace Unicode {
 
 inline constexpr char32_t kFirstSupplementary = 0x10000;
 inline constexpr char32_t kLastCodePoint = 0x10FFFF;
@@ -72,4 +72,4 @@ constexpr void decodeUTF8(std::string_view text, Put&& put)
     }
 }
 
-} // namespace GVZCore::Unicode
+} // namespace Unicode
