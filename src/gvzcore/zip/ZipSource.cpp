@@ -1,5 +1,7 @@
 #include "gvzcore/zip/ZipSource.h"
 
+#include "gvzcore/io/ReadFully.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -26,14 +28,7 @@ std::size_t ZipSource::readAt(std::uint64_t position, std::span<std::uint8_t> bu
         position -= step;
     } while (position != 0);
 
-    std::size_t filled = 0;
-    while (filled < buffer.size()) {
-        const std::size_t count = m_stream->read(buffer.data() + filled, buffer.size() - filled);
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    return filled;
+    return readFully(*m_stream, {reinterpret_cast<char*>(buffer.data()), buffer.size()});
 }
 
 } // namespace GVZCore
