@@ -59,7 +59,7 @@ TEST(OPCRelationships, AreReadInOrderAndWrittenBack)
 
     EXPECT_EQ(checkedBody(*container.getInputStream()),
               R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-              R"(<Relationship Target="../&#228;" TargetMode="External" Id="1" Type="t"/>)"
+              R"(<Relationship Target="../&#x00E4;" TargetMode="External" Id="1" Type="t"/>)"
               R"(<Relationship Target="b" Id="4" Type="T"/></Relationships>)");
     EXPECT_THAT(targetsOf(container.relationshipsByType(u"t")), ElementsAre(u"../ä"));
     EXPECT_THAT(targetsOf(container.relationshipsByTargetURI(u"b")), ElementsAre(u"b"));
