@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gvz/presentation/utility/ElementIndex.h"
+#include "gvz/presentation/utility/HandOver.h"
 
 namespace GVZToolkit {
 
@@ -38,13 +39,5 @@ public:
     /// Deletes the element, or else leaves it to the caller. Takes null.
     void take(PresentationElement* element, bool deleteElement) noexcept;
 };
-
-/// Passes `element` to an operation that takes it over unless it throws.
-template <class Element, class TakeOver>
-void handOver(std::unique_ptr<Element> element, TakeOver takeOver)
-{
-    takeOver(element.get());
-    static_cast<void>(element.release());
-}
 
 } // namespace GVZToolkit
