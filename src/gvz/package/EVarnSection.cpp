@@ -1,6 +1,6 @@
 #include "gvz/package/EVarnSection.h"
 
-#include "gvz/package/Color.h"
+#include "gvz/package/ColorText.h"
 #include "gvz/package/FontResource.h"
 #include "gvz/package/GraphicResource.h"
 #include "gvz/package/ImageResource.h"

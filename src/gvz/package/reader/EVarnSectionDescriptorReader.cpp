@@ -1,6 +1,6 @@
 #include "gvz/package/reader/EVarnSectionDescriptorReader.h"
 
-#include "gvz/package/Color.h"
+#include "gvz/package/ColorText.h"
 #include "gvz/package/FontResource.h"
 #include "gvz/package/GraphicResource.h"
 #include "gvz/package/ImageResource.h"
@@ -18,7 +18,7 @@ using Builder = GVZXMLElementBuilder;
 
 void provideColorText(GVZTypedDescriptorReader& reader, const char* value)
 {
-    Rule::Provider<&Reader::provideColor>::provide(reader, parseColor(value));
+    Rule::Provider<&Reader::provideColor>::provide(reader, parseColor(value, 0));
 }
 
 constexpr tAttributeRule kAttributes[] = {

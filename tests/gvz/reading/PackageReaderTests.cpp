@@ -1,0 +1,290 @@
+#include "gvz/opc/Constants.h"
+#include "gvz/opc/GVZXProperties.h"
+#include "gvz/package/EVarnSection.h"
+#include "gvz/package/Manifest.h"
+#include "gvzcore/zip/ZipFileDescriptor.h"
+#include "host/package/PackageReader.h"
+#include "support/Expectations.h"
+#include "support/Files.h"
+#include "support/PackageBuilder.h"
+
+#include <future>
+
+namespace GVZToolkit {
+namespace {
+
+using namespace TestSupport;
+using testing::StartsWith;
+using Layout = PackageBuilder::Layout;
+using Identity = GVZPackageReader::tPackageIdentity;
+
+constexpr char kGraphics[] = "<Path/> and the rest of the drawing";
+constexpr char kBadPassword[] = "GVZInvalidPasswordException: Bad password provided";
+constexpr char kSequence[] = "/GVZDocumentSequence.gvzseq";
+constexpr char kManifestRelationships[] = "/gvz/documents/1/_rels/manifest.xml.rels";
+
+PackageBuilder oneSheet(Layout layout, std::vector<PackageBuilder::Resource> resources = {
+                                           {"2d streaming graphics", "application/x-k2d", "sheet/a.k2d", kGraphics}})
+{
+    PackageBuilder builder(layout);
+    builder.section({.name = "sheet", .descriptor = R"(<Page name="Ground floor"/>)", .resources = std::move(resources)});
+    return builder;
+}
+
+std::string relationshipsTo(const std::vector<std::string>& targets, const std::string& type = "any")
+{
+    std::string xml = "<Relationships>";
+    for (const std::string& target : targets)
+        xml += R"(<Relationship Id="r" Type=")" + type + R"(" Target=")" + target + R"("/>)";
+    return xml + "</Relationships>";
+}
+
+/// A package that is read from memory.
+struct Opened
+{
+    explicit Opened(const std::string& bytes, const GVZString& password = {})
+        : stream(streamOver(bytes)), reader(*stream, password)
+    {}
+
+    Identity identity()
+    {
+        Identity info;
+        reader.getPackageInfo(info);
+        return info;
+    }
+    std::string manifestFailure()
+    {
+        return thrownBy([this] { reader.getManifest(); });
+    }
+
+    std::unique_ptr<GVZInputStream> stream;
+    Host::PackageReader reader;
+};
+
+TEST(PackageReader, OpensBothLayoutsFromFilesAndStreamsWithAndWithoutAPassword)
+{
+    const auto expectWhole = [](GVZPackageReader& reader) {
+        GVZManifest* manifest = reader.getManifest();
+        EXPECT_EQ(reader.getManifest(), manifest);
+        auto* sheet = dynamic_cast<GVZEVarnSection*>(manifest->findSectionByName(u"sheet"));
+        ASSERT_NE(sheet, nullptr);
+        sheet->readDescriptor();
+        EXPECT_EQ(sheet->title(), u"Ground floor");
+        EXPECT_EQ(readAll(*sheet->findResourceByHREF(u"sheet/a.k2d")->getInputStream()), kGraphics);
+    };
+
+    const TempFolder folder;
+    for (const Layout layout : {Layout::kClassic, Layout::kGVZX}) {
+        for (const std::string password : {"", "s\u00E9same"}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(layout)) + password);
+            PackageBuilder builder = oneSheet(layout);
+            if (!password.empty())
+                builder.password(password);
+
+            Opened fromStream(builder.bytes(), password.c_str());
+            expectWhole(fromStream.reader);
+            Host::PackageReader fromFile(folder.write("package", builder.bytes()), password.c_str());
+            expectWhole(fromFile);
+        }
+    }
+}
+
+TEST(PackageReader, TellsTheTypesApart)
+{
+    const auto gvzx = [] { return oneSheet(Layout::kGVZX); };
+    const auto declaringEncryption = [&](const std::string& value) {
+        return gvzx()
+            .add(kManifestRelationships, relationshipsTo({"/p.xml"}, GVZX::kGVZProperties.uri().toUTF8()))
+            .add("p.xml", R"(<P><Property name="_PasswordEncryptedDocument" value=")" + value + R"("/></P>)")
+            .bytes();
+    };
+    const struct
+    {
+        std::string bytes;
+        PackageType type;
+        std::uint32_t version;
+    } cases[] = {
+        {oneSheet(Layout::kClassic).bytes(), PackageType::kClassic, 600},
+        {oneSheet(Layout::kClassic).version("12.34").password("p").bytes(), PackageType::kClassicEncrypted, 1234},
+        {"(K2D V06.00)", PackageType::kK2DStream, 600},
+        {"(GVZ V05.50)", PackageType::kOldGVZ, 550},
+        {zipArchive({{"readme.txt", "text"}}), PackageType::kZip, 0},
+        {"(K2D V05.00)", PackageType::kUnknown, 500},
+        {"(GVZ V6.000)", PackageType::kUnknown, 0},
+        {"(GVZ V06.00]", PackageType::kUnknown, 0},
+        {"twelve bytes", PackageType::kUnknown, 0},
+        {gvzx().version("8.20").bytes(), PackageType::kGVZX, 820},
+        {gvzx().version("").bytes(), PackageType::kGVZX, 700},
+        {gvzx().version("1e300").bytes(), PackageType::kGVZX, 0xFFFFFFFF},
+        {gvzx().add(kManifestRelationships, relationshipsTo({})).bytes(), PackageType::kGVZX, 700},
+        {declaringEncryption("truer"), PackageType::kGVZX, 700},
+        {declaringEncryption("TRue"), PackageType::kGVZXEncrypted, 700},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        Opened package(row.bytes);
+        for (int call = 0; call < 2; ++call) {
+            const Identity info = package.identity();
+            EXPECT_EQ(info.typeCode, row.type);
+            EXPECT_EQ(info.version, row.version);
+        }
+    }
+}
+
+TEST(PackageReader, OffersThePropertiesOfAPlainGVZXPackageOnly)
+{
+    Opened plain(oneSheet(Layout::kGVZX).version("7.25").bytes());
+    plain.identity();
+    ASSERT_NE(plain.reader.getGVZProperties(), nullptr);
+    EXPECT_EQ(plain.reader.getGVZProperties()->getGVZFormatVersion(), u"7.25");
+
+    Opened encrypted(oneSheet(Layout::kGVZX).password("p").bytes());
+    encrypted.identity();
+    EXPECT_EQ(encrypted.reader.getGVZProperties(), nullptr);
+    EXPECT_EQ(encrypted.reader._getGVZXManifestPart(), nullptr);
+}
+
+TEST(PackageReader, FailsTheSameWayOnEveryCall)
+{
+    const auto gvzx = [] { return oneSheet(Layout::kGVZX); };
+    const auto missing = [](const std::string& name) {
+        return "GVZDoesNotExistException: The package has no entry \"" + name + '"';
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"eleven byte", "GVZIOException: Invalid GVZ stream"},
+        {"(K2D V06.00)", "GVZUnexpectedException: Not a package file format"},
+        {gvzx().without("_rels/.rels").bytes(), "GVZUnexpectedException: Not a package file format"},
+        {gvzx().version("6.99").bytes(), "GVZUnexpectedException: Unexpected GVZx Package version < 7.00"},
+        {gvzx().add("_rels/.rels", relationshipsTo({kSequence})).bytes(),
+         "GVZUnexpectedException: Unable to locate document sequence part"},
+        {gvzx().add(kSequence, "<GVZDocumentSequence/>").bytes(), "GVZUnexpectedException: Unable to locate manifest"},
+        {gvzx().add(kSequence, R"(<GVZDocumentSequence><ManifestReference Source="m"/></GVZDocumentSequence>)").bytes(),
+         "GVZUnexpectedException: Unable to parse manifest path"},
+        {gvzx().without(kSequence).bytes(), missing(kSequence)},
+        {gvzx().without(kManifestRelationships).bytes(), missing(kManifestRelationships)},
+        {gvzx().without(PackageBuilder::kGVZXManifest).bytes(), missing(PackageBuilder::kGVZXManifest)},
+        {oneSheet(Layout::kClassic).without("manifest.xml").bytes(), missing("manifest.xml")},
+        {oneSheet(Layout::kClassic).manifest("<Manifest><Sections><Section>").bytes(), "GVZIOException: "},
+    };
+    for (const auto& [bytes, failure] : cases) {
+        Opened package(bytes);
+        EXPECT_THAT(package.manifestFailure(), StartsWith(failure));
+        EXPECT_THAT(package.manifestFailure(), StartsWith(failure));
+    }
+
+    const TempFolder folder;
+    Host::PackageReader shortFile(folder.write("short", "eleven byte"));
+    EXPECT_EQ(thrownBy([&] { shortFile.getManifest(); }), "GVZIOException: Invalid GVZ file");
+}
+
+TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
+{
+    const std::string folder = "/package/services/digital-signature/";
+    const std::string xps = "http://schemas.microsoft.com/xps/2005/06";
+    const struct
+    {
+        std::vector<std::string> targets;
+        std::string signature;
+        bool signedPackage;
+    } cases[] = {
+        {{}, "", false},
+        {{"/s.psdsxs"}, "<Signature/>", true},
+        {{"/missing.psdsxs", "/s.psdsxs"}, xps, true},
+        {{"/other.cer", "/s.psdsxs"}, xps, false},
+        {{"/s.psdsxs"}, std::string(4090, ' ') + xps, false},
+        {{"/s.psdsxs"}, '\0' + xps, true},
+    };
+    for (const auto& row : cases) {
+        PackageBuilder builder = oneSheet(Layout::kGVZX);
+        builder.add(folder + "_rels/origin.psdsor.rels", relationshipsTo(row.targets)).add("s.psdsxs", row.signature);
+        EXPECT_FALSE(Opened(builder.bytes()).identity().hasSignature);
+        builder.add(folder + "origin.psdsor", "");
+        EXPECT_EQ(Opened(builder.bytes()).identity().hasSignature, row.signedPackage) << &row - cases;
+    }
+}
+
+TEST(PackagePassword, EveryWrongOrMissingOneIsRefused)
+{
+    for (const Layout layout : {Layout::kClassic, Layout::kGVZX}) {
+        for (const Compression compression : {Compression::kDeflated, Compression::kStored}) {
+            const std::string bytes = oneSheet(layout).compression(compression).password("right").bytes();
+            EXPECT_EQ(Opened(bytes).manifestFailure(), kBadPassword);
+            // A wrong key makes noise, and noise can fail to inflate in many ways.
+            for (int attempt = 0; attempt < 100; ++attempt)
+                ASSERT_EQ(Opened(bytes, ("wrong" + std::to_string(attempt)).c_str()).manifestFailure(), kBadPassword);
+        }
+    }
+}
+
+TEST(PackagePassword, IsProbedOnTheFirstSuitableResourceByMIMEType)
+{
+    const PackageBuilder::Resource rights{"Rights Document", "c/c", "rights", "binary"};
+    const struct
+    {
+        std::vector<PackageBuilder::Resource> resources;
+        std::string outcome;
+    } cases[] = {
+        {{{"2d streaming graphics", "b/b", "late", "binary"}, {"2d streaming graphics", "a/a", "early", "<a/>"}},
+         "nothing"},
+        {{{"2d streaming graphics", "a/a", "g", "<a></a>"}}, kBadPassword},
+        {{{"3d streaming graphics", "a/a", "g", ";; HSF"}}, "nothing"},
+        {{{"3d streaming graphics", "a/a", "g", "<a/>" + std::string(1020, ' ') + "HSF"}}, kBadPassword},
+        {{rights, {"2d streaming graphics", "a/a", "g", "binary"}, {"object definition", "b/b", "o", "<a/>"}},
+         "nothing"},
+        {{{"object definition", "b/b", "o", "<a/>"}}, "GVZDoesNotExistException: No more elements"},
+    };
+    for (const auto& row : cases) {
+        Opened package(oneSheet(Layout::kGVZX, row.resources).password("right").bytes(), u"right");
+        EXPECT_EQ(package.manifestFailure(), row.outcome) << &row - cases;
+    }
+}
+
+TEST(PackagePassword, IsNotProbedForACallersOwnReaderWithoutAManifest)
+{
+    Opened package(oneSheet(Layout::kGVZX).password("right").bytes(), u"wrong");
+    GVZManifest own(&package.reader);
+    package.reader.getManifest(own);
+    EXPECT_NE(own.findSectionByName(u"sheet"), nullptr);
+}
+
+TEST(HostPackageReader, ReadsTheCentralDirectoryOnce)
+{
+    std::string bytes = oneSheet(Layout::kClassic).bytes();
+    GVZBufferInputStream stream(bytes.data(), bytes.size());
+    Host::PackageReader reader(stream);
+    EXPECT_EQ(reader.extract(u"absent", false), nullptr);
+
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.find("PK\x01\x02")), bytes.end(), '\0');
+    EXPECT_EQ(readAll(*reader.extract(u"sheet/a.k2d", false)), kGraphics);
+    EXPECT_TRUE(reader.openZipDescriptor()->locate(u"manifest.xml"));
+}
+
+TEST(HostPackageReader, StreamsAreIndependentAlsoOnTwoThreads)
+{
+    std::string contents[2];
+    for (int i = 0; i < 20000; ++i)
+        contents[i % 2] += std::to_string(i * 7919);
+    const std::string bytes =
+        PackageBuilder().compression(Compression::kStored).password("p").add("0", contents[0]).add("1", contents[1]).bytes();
+
+    const TempFolder folder;
+    Host::PackageReader fromFile(folder.write("package", bytes), u"p");
+    Opened fromStream(bytes, u"p");
+    for (Host::PackageReader* reader : {&fromFile, &fromStream.reader}) {
+        const auto readsWhole = [&](int entry) {
+            const GVZString name(std::to_string(entry));
+            const auto paused = reader->extract(name, false);
+            char first = 0;
+            bool whole = paused->read(&first, 1) == 1;
+            for (int round = 0; round < 10; ++round)
+                whole = whole && readAll(*reader->extract(name, false), 500) == contents[entry];
+            return whole && first + readAll(*paused) == contents[entry];
+        };
+        auto other = std::async(std::launch::async, readsWhole, 1);
+        EXPECT_TRUE(readsWhole(0));
+        EXPECT_TRUE(other.get());
+    }
+}
+
+} // namespace
+} // namespace GVZToolkit
