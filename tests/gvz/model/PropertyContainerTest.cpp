@@ -1,0 +1,163 @@
+#include "gvz/package/utility/PropertyContainer.h"
+
+#include "Elements.h"
+
+using namespace GVZToolkit;
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+GVZString valuesAsAdded(const GVZPropertyContainer& container, const GVZString& category = {})
+{
+    GVZString values;
+    for (const GVZProperty* property : each(container.getAllProperties(category)))
+        values.append(property->value());
+    return values;
+}
+
+GVZString valuesByKey(const GVZPropertyContainer& container, const GVZString& category = {})
+{
+    GVZString values;
+    for (const auto [name, property] : each(container.getProperties(category))) {
+        EXPECT_EQ(name, property->name());
+        values.append(property->value());
+    }
+    return values;
+}
+
+GVZPropertyContainer* addOwned(GVZPropertyContainer& parent, const GVZString& id = {})
+{
+    parent.addPropertyContainer(std::make_unique<GVZPropertyContainer>(id));
+    return parent.ownedContainers().back().get();
+}
+
+} // namespace
+
+TEST(PropertyContainer, FindsByCategoryAndNameAndKeepsBothOrders)
+{
+    GVZPropertyContainer container;
+    container.addPropertyByValues(u"b", u"0", u"Y");
+    container.addPropertyByValues(u"a", u"1", u"Y");
+    GVZProperty* lone = container.addPropertyByValues(u"a", u"2", u"X");
+    container.addProperty(withAttributes<GVZProperty>(R"(name="z" value="3")"));
+    const GVZProperty* replacement = container.addPropertyByValues(u"b", u"4", u"Y");
+    container.addPropertyByValues(u"z", u"5");
+
+    EXPECT_EQ(container.findProperty(u"b", u"Y"), replacement);
+    EXPECT_EQ(container.findProperty(u"Y", u"b"), nullptr);
+    EXPECT_EQ(valuesAsAdded(container), u"1245");
+    EXPECT_EQ(valuesAsAdded(container, u"X"), u"2");
+    EXPECT_EQ(valuesByKey(container), u"5214");
+    EXPECT_EQ(valuesByKey(container, u"X"), u"2");
+    EXPECT_EQ(container.getProperties(u"W"), nullptr);
+    EXPECT_FALSE(container.getAllProperties(u"W")->valid());
+
+    container.removeProperty(lone, true);
+    EXPECT_FALSE(container.getProperties(u"X")->valid());
+    EXPECT_EQ(valuesByKey(container), u"514");
+    EXPECT_EQ(container.propertyCount(), 3U);
+}
+
+TEST(PropertyContainer, CopiesWhatItDoesNotOwnAndRemovesByKey)
+{
+    GVZPropertyContainer container;
+    GVZProperty original(u"n", u"v");
+    container.addProperty(&original, false);
+    GVZProperty* stored = container.findProperty(u"n");
+    EXPECT_NE(stored, &original);
+    EXPECT_EQ(original.owner(), nullptr);
+
+    container.addProperty(stored, true);
+    container.addProperty(stored, false);
+    EXPECT_EQ(container.findProperty(u"n"), stored);
+
+    container.removeProperty(&original, false);
+    const std::unique_ptr<GVZProperty> handedBack(stored);
+    EXPECT_EQ(handedBack->owner(), nullptr);
+    EXPECT_EQ(valuesAsAdded(container), u"");
+
+    EXPECT_EQ(thrownBy([&] { container.addProperty(nullptr, true); }), "GVZNullPointerException: Property was null");
+    EXPECT_EQ(thrownBy([&] { container.removeProperty(nullptr, true); }), "GVZNullPointerException: Property was null");
+    EXPECT_EQ(thrownBy([&] { container.addPropertyContainer(nullptr); }),
+              "GVZNullPointerException: Property container was null");
+}
+
+TEST(PropertyContainer, LeavesAPropertyThatAnotherHasTakenOver)
+{
+    GVZPropertyContainer watching, replacing, removing, owning;
+    auto dying = std::make_unique<GVZPropertyContainer>();
+    GVZProperty* shared = watching.addPropertyByValues(u"n", u"shared");
+    for (GVZPropertyContainer* container : {&replacing, &removing, dying.get(), &owning})
+        container->addProperty(shared, true);
+
+    replacing.addPropertyByValues(u"n", u"own");
+    removing.removeProperty(shared, true);
+    dying.reset();
+    EXPECT_EQ(valuesAsAdded(owning), u"shared");
+    EXPECT_EQ(valuesAsAdded(watching), u"shared");
+
+    owning.removeProperty(shared, true);
+    EXPECT_EQ(valuesAsAdded(watching), u"");
+    EXPECT_EQ(valuesAsAdded(replacing), u"own");
+}
+
+TEST(PropertyContainer, CopyingRefersToSubContainersOrTakesThem)
+{
+    GVZPropertyContainer source, other, referring, taking;
+    source.addPropertyByValues(u"b", u"1");
+    source.addPropertyByValues(u"a", u"2");
+    GVZPropertyContainer* owned = addOwned(source);
+    source.referencePropertyContainer(&other);
+
+    referring.copyProperties(source, false, false);
+    EXPECT_EQ(valuesAsAdded(referring), u"21");
+    EXPECT_THAT(referring.referencedContainers(), ElementsAre(owned, &other));
+
+    taking.copyProperties(source, true, true);
+    EXPECT_THAT(source.ownedContainers(), IsEmpty());
+    EXPECT_THAT(source.referencedContainers(), ElementsAre(&other, owned));
+    EXPECT_EQ(valuesAsAdded(source), u"12");
+
+    GVZPropertyContainer::tList all;
+    taking.getAllPropertyContainers(all);
+    EXPECT_THAT(all, ElementsAre(owned, &other, owned));
+
+    std::vector<MaybeOwned<GVZPropertyContainer>> removed;
+    taking.removeAllPropertyContainers(removed);
+    ASSERT_EQ(removed.size(), 3U);
+    EXPECT_TRUE(removed[0].owns());
+    EXPECT_FALSE(removed[1].owns());
+    EXPECT_THAT(taking.referencedContainers(), IsEmpty());
+}
+
+TEST(PropertyContainer, WritesOwnedContainersFirstAndGivesIds)
+{
+    GVZPropertyContainer container, named(u"A"), nameless;
+    addOwned(container, u"in")->addPropertyByValues(u"n", u"v");
+    EXPECT_EQ(writtenXml(container.getSerializable(), Serialize::kContent),
+              R"(<gvz:Properties id="in"><gvz:Property name="n" value="v"/></gvz:Properties>)");
+    EXPECT_TRUE(container.id().empty());
+
+    container.referencePropertyContainer(&named);
+    container.referencePropertyContainer(&nameless);
+    const std::string written = writtenXml(container.getSerializable(), 0);
+    EXPECT_EQ(container.id().chars(), 22U);
+    EXPECT_EQ(nameless.id().chars(), 22U);
+    EXPECT_EQ(written, R"(<Properties id="in"><Property name="n" value="v"/></Properties><Properties id=")" +
+                           container.id().toUTF8() + R"(" refs="A )" + nameless.id().toUTF8() + R"( "/>)");
+}
+
+TEST(PropertyContainer, DeletesDeeplyNestedContainers)
+{
+    ListeningOwner watcher;
+    {
+        GVZPropertyContainer root;
+        GVZPropertyContainer* deepest = &root;
+        for (int level = 0; level < 100'000; ++level)
+            deepest = addOwned(*deepest);
+        deepest->addPropertyByValues(u"n", u"v")->addOwner(watcher);
+    }
+    EXPECT_THAT(watcher.heard, ElementsAre("deleted"));
+}

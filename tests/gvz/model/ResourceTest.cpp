@@ -1,0 +1,210 @@
+#include "Elements.h"
+#include "gvz/package/utility/ResourceContainer.h"
+#include "support/FakePackageReader.h"
+#include "support/Files.h"
+#include "support/PackageBuilder.h"
+
+using namespace GVZToolkit;
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+std::unique_ptr<GVZResource> resource(const std::string& attributes, GVZPackageReader* package = nullptr)
+{
+    return withAttributes<GVZResource>(attributes, package);
+}
+
+std::vector<GVZResource*> valuesOf(std::unique_ptr<GVZResourceContainer::ResourceKVIterator> index)
+{
+    std::vector<GVZResource*> resources;
+    for (const auto [key, held] : each(std::move(index)))
+        resources.push_back(held);
+    return resources;
+}
+
+} // namespace
+
+TEST(Resource, DeliversAndMeasuresItsPlainBytes)
+{
+    const std::string plain(5000, 'x');
+    FakePackageReader package({{"open", plain}, {"secret", encryptedResource(plain, "p\xC3\xA4ss")}}, u"p\u00E4ss");
+
+    for (const char* attributes : {R"(href="open" mime="a/b")", R"(href="secret" mime="a/b-p")"}) {
+        const auto entry = resource(attributes, &package);
+        EXPECT_EQ(readAll(*entry->getInputStream()), plain);
+        EXPECT_THAT(writtenXml(*entry, Serialize::kDescriptor), HasSubstr(R"(size="5000")"));
+
+        package.extracted.clear();
+        writtenXml(*entry, Serialize::kDescriptor);
+        EXPECT_THAT(package.extracted, IsEmpty());
+    }
+
+    EXPECT_EQ(resource(R"(href="secret" mime="-p")")->getInputStream(), nullptr);
+    EXPECT_EQ(resource(R"(href="gone" mime="-p")", &package)->getInputStream(), nullptr);
+    EXPECT_THAT(package.extracted, ElementsAre("gone", "gone"));
+}
+
+TEST(Resource, IsPublishedUnderTheIdGivenUnlessItsNameIsFixed)
+{
+    const auto image = resource(R"(mime="image/png" objectId="own")");
+    image->assignPublishedHRef(u"S", u"X");
+    EXPECT_EQ(image->publishedHRef(), u"S\\X.png");
+    EXPECT_EQ(image->objectID(), u"own");
+
+    GVZResource untyped;
+    untyped.assignPublishedHRef(u"S", u"X");
+    EXPECT_EQ(untyped.publishedHRef(), u"S\\X");
+
+    GVZResource fixed;
+    fixed.setFixedHRef(u"name");
+    fixed.assignPublishedHRef(u"S", u"X");
+    EXPECT_EQ(fixed.publishedHRef(), u"");
+    EXPECT_EQ(fixed.objectID(), u"X");
+}
+
+TEST(Resource, ARelationshipNeedsAnIdOrATarget)
+{
+    const auto target = resource(R"(objectId="target")");
+    GVZResourceRelationship link(target.get(), u"t");
+    EXPECT_EQ(link.resourceID(), u"target");
+    readRoot(link, R"(<e objectId="own"/>)");
+    EXPECT_EQ(link.resourceID(), u"own");
+
+    EXPECT_EQ(thrownBy([] { GVZResourceRelationship().resourceID(); }),
+              "GVZInvalidArgumentException: No ObjectID or resource provided");
+    EXPECT_EQ(thrownBy([&] { target->addRelationship(nullptr); }),
+              "GVZInvalidArgumentException: No resource relationship object provided");
+}
+
+TEST(ResourceContainer, FindsResourcesByEveryKeyAndFollowsTheirHRefs)
+{
+    GVZResourceContainer container;
+    GVZResource* a = container.addResource(resource(R"(href="z" role="thumbnail" mime="b" objectId="1")"));
+    GVZResource* b = container.addResource(resource(R"(href="y" role="thumbnail" mime="a")"));
+    GVZResource* bare = container.addResource(resource(""));
+    container.addResource(a, true);
+
+    EXPECT_EQ(bare->href().chars(), 36U);
+    EXPECT_THAT(valuesOf(container.getResourcesByHREF()), ElementsAre(bare, b, a));
+    EXPECT_THAT(valuesOf(container.getResourcesByRole()), ElementsAre(bare, a, b));
+    EXPECT_THAT(valuesOf(container.getResourcesByMIME()), ElementsAre(bare, b, a));
+    EXPECT_THAT(toVector(container.findResourcesByRole(Role::kThumbnail)), ElementsAre(a, b));
+    EXPECT_THAT(toVector(container.findResourcesByRole({})), ElementsAre(bare));
+    EXPECT_EQ(thrownBy([&] { container.findResourcesByRole(u"Thumbnail")->get(); }),
+              "GVZDoesNotExistException: No more elements");
+    EXPECT_EQ(container.findResourceByObjectID(u"1"), a);
+    EXPECT_EQ(container.findResourceByObjectID({}), nullptr);
+
+    a->setHRef({});
+    EXPECT_EQ(container.findResourceByHREF(u"z"), nullptr);
+    EXPECT_EQ(container.findResourceByHREF({}), a);
+
+    a->setObjectID(u"2");
+    a->setRole(u"changed");
+    EXPECT_EQ(container.removeResource(*a, true), nullptr);
+    EXPECT_EQ(container.findResourceByObjectID(u"1"), nullptr);
+    EXPECT_THAT(valuesOf(container.getResourcesByRole()), ElementsAre(bare, b));
+}
+
+TEST(ResourceContainer, AReplacedResourceIsDeletedOrHandedBack)
+{
+    const std::string same = R"(href="h" objectId="1")";
+    const auto watched = resource(same);
+    ListeningOwner watcher;
+    GVZResourceContainer container;
+
+    container.addResource(resource(same))->addOwner(watcher);
+    GVZResource* second = resource(same).release();
+    EXPECT_EQ(container.addResource(second, true, true, true), nullptr);
+    EXPECT_THAT(watcher.heard, ElementsAre("deleted"));
+
+    const std::unique_ptr<GVZResource> handedBack(container.addResource(watched.get(), false, true, false));
+    EXPECT_EQ(handedBack.get(), second);
+    EXPECT_EQ(second->owner(), nullptr);
+
+    GVZResource* last = resource(same).release();
+    EXPECT_EQ(container.addResource(last, true, true, true), watched.get());
+    EXPECT_EQ(container.findResourceByObjectID(u"1"), last);
+    EXPECT_THAT(valuesOf(container.getResourcesByRole()), ElementsAre(last));
+}
+
+TEST(ResourceContainer, AResourceThatLostItsKeysLeavesTheirHolderAlone)
+{
+    const std::string same = R"(href="h" objectId="1")";
+    GVZResourceContainer container;
+    GVZResource* holder = container.addResource(resource(same));
+    GVZResource* owned = resource(same).release();
+    auto watched = resource(same);
+    container.addResource(owned, true, false);
+    container.addResource(watched.get(), false, false);
+    EXPECT_THAT(valuesOf(container.getResourcesByRole()), SizeIs(3));
+
+    EXPECT_EQ(thrownBy([&] { container.removeResource(*owned, true); }),
+              "GVZTypeMismatchException: Resource with matching HREF was found but was not the same object");
+    watched.reset();
+    EXPECT_THAT(valuesOf(container.getResourcesByMIME()), ElementsAre(holder, owned));
+    EXPECT_EQ(container.findResourceByHREF(u"h"), holder);
+    EXPECT_EQ(container.findResourceByObjectID(u"1"), holder);
+}
+
+TEST(ResourceContainer, AResourceOutlivesAContainerThatWatchedIt)
+{
+    GVZResourceContainer owning;
+    auto watching = std::make_unique<GVZResourceContainer>();
+    GVZResource* shared = owning.addResource(resource(R"(href="old")"));
+    watching->addResource(shared, false);
+    watching.reset();
+
+    shared->setHRef(u"new");
+    EXPECT_EQ(owning.findResourceByHREF(u"new"), shared);
+}
+
+TEST(ResourceContainer, RemovesAWholeRole)
+{
+    GVZResourceContainer container;
+    for (const char* attributes : {R"(role="b" href="1")", R"(role="b" href="2")", R"(role="c" href="3")"})
+        container.addResource(resource(attributes));
+
+    EXPECT_EQ(container.removeResourcesByRole(u"d", false), nullptr);
+    EXPECT_NE(container.removeResourcesByRole(u"a", false), nullptr);
+
+    auto removed = container.removeResourcesByRole(u"b", false);
+    EXPECT_FALSE(removed->valid());
+    removed->reset();
+    GVZString hrefs;
+    for (GVZResource* handedBack : each(std::move(removed)))
+        hrefs.append(std::unique_ptr<GVZResource>(handedBack)->href());
+    EXPECT_EQ(hrefs, u"12");
+
+    EXPECT_EQ(container.removeResourcesByRole(u"c", true), nullptr);
+    EXPECT_EQ(container.resourceCount(), 0U);
+}
+
+TEST(ResourceContainer, WritesATableOfContentsOrAResourceList)
+{
+    GVZResourceContainer container;
+    container.setContainerName(u"S");
+    container.addResource(resource(R"(role="descriptor" href="d")"));
+    EXPECT_EQ(writtenXml(container.getSerializable(), Serialize::kDescriptor), "");
+
+    GVZResource* parent = container.addResource(resource(R"(role="a" href="p")"));
+    GVZResource* child = resource(R"(role="z" href="c")").release();
+    GVZResource* gone = resource(R"(href="g")").release();
+    container.addResource(child, true, true, true, parent);
+    container.addResource(gone, true, true, true, parent);
+    container.removeResource(*gone, true);
+    EXPECT_EQ(writtenXml(container.getSerializable(), Serialize::kDescriptor | Serialize::kData),
+              R"(<Data:Resources><Data:Resource role="a" href="p"/><Data:Resource role="z" href="c"/>)"
+              "</Data:Resources>");
+
+    const std::string toc = writtenXml(container.getSerializable(), Serialize::kManifest);
+    EXPECT_EQ(parent->objectID().chars(), 36U);
+    EXPECT_EQ(child->parentObjectID(), parent->objectID());
+    EXPECT_EQ(toc, R"(<gvz:Toc><gvz:Resource role="a" href="S\)" + parent->objectID().toUTF8() +
+                       R"("/><gvz:Resource role="descriptor" href="d"/><gvz:Resource role="z" href="S\)" +
+                       child->objectID().toUTF8() + R"("/></gvz:Toc>)");
+}

@@ -1,0 +1,195 @@
+#include "support/Paging.h"
+
+#include "gvzcore/paging/Proxy.h"
+#include "gvzcore/paging/SqliteAdapter.h"
+#include "support/Expectations.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <deque>
+#include <string>
+
+using namespace GVZCore;
+using namespace TestSupport;
+
+namespace {
+
+struct TextArchive
+{
+    static std::int32_t save(GVZOutputAdapter& store, const std::string& text, std::int32_t key)
+    {
+        return store.save({text.begin(), text.end()}, key);
+    }
+    static void load(GVZInputAdapter& store, std::int32_t key, std::string& text)
+    {
+        std::vector<char> bytes;
+        store.load(key, bytes);
+        text.assign(bytes.begin(), bytes.end());
+    }
+};
+
+class PagedText : public GVZProxy<std::string, TextArchive>
+{
+public:
+    PagedText() = default;
+    explicit PagedText(const std::string& text) { set(text); }
+
+    void set(const std::string& text)
+    {
+        write([&](std::string& content) { content = text; });
+    }
+    std::string get() const
+    {
+        return read([](const std::string& content) { return content; });
+    }
+};
+
+/// Texts that each say their own position.
+struct NumberedTexts : std::deque<PagedText>
+{
+    static std::string textAt(std::size_t index) { return std::to_string(index) + std::string(200, '.'); }
+
+    void growTo(std::size_t count)
+    {
+        while (size() < count)
+            emplace_back(textAt(size()));
+    }
+    void expectIntact() const
+    {
+        for (std::size_t i = 0; i < size(); ++i)
+            ASSERT_EQ((*this)[i].get(), textAt(i));
+    }
+};
+
+/// While it lives, no file of the process grows beyond a size.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        const rlimit limit{bytes, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+std::size_t inMemory()
+{
+    return GVZMemoryManager::instance().usedCount();
+}
+
+} // namespace
+
+TEST(SqliteAdapter, KeepsWhatWasLastCommittedUnderEachKey)
+{
+    GVZSqliteAdapter store;
+    std::vector<char> bytes{'?'};
+    const std::int32_t first = store.save({'a', '\0', 'b'}, kNoArchiveKey);
+    const std::int32_t second = store.save({}, kNoArchiveKey);
+    EXPECT_EQ(second, first + 1);
+    store.load(second, bytes);
+    EXPECT_THAT(bytes, testing::IsEmpty());
+
+    store.begin();
+    EXPECT_EQ(store.save({'c'}, second), second);
+    store.commit();
+    store.begin();
+    store.save({'d'}, first);
+    const std::int32_t dropped = store.save({'e'}, kNoArchiveKey);
+    store.rollback();
+
+    store.load(first, bytes);
+    EXPECT_THAT(bytes, testing::ElementsAre('a', '\0', 'b'));
+    store.load(second, bytes);
+    EXPECT_THAT(bytes, testing::ElementsAre('c'));
+    EXPECT_EQ(thrownBy([&] { store.load(dropped, bytes); }), "GVZIOException: Move cursor failed");
+}
+
+TEST(Paging, MovesOutTheLeastRecentlyUsedOncePastTheLimit)
+{
+    NumberedTexts texts;
+    texts.growTo(4095);
+    EXPECT_EQ(inMemory(), 4095U);
+
+    texts[0].get();
+    texts.growTo(4096);
+    EXPECT_EQ(inMemory(), 410U);
+    EXPECT_TRUE(texts[0].isPagedIn());
+    EXPECT_FALSE(texts[1].isPagedIn());
+    EXPECT_FALSE(texts[3686].isPagedIn());
+    EXPECT_TRUE(texts[3687].isPagedIn());
+
+    texts.expectIntact();
+    texts.clear();
+    EXPECT_EQ(inMemory(), 0U);
+}
+
+TEST(Paging, WritesOnlyWhatChangedAndUnderTheSameKey)
+{
+    PagingSpy store(0, 0);
+    const auto evictOthers = [] { PagedText().get(); };
+    PagedText text("one");
+    evictOthers();
+    const std::int32_t key = store.lastKey;
+
+    EXPECT_EQ(text.get(), "one");
+    evictOthers();
+    EXPECT_FALSE(text.isPagedIn());
+    EXPECT_EQ(store.saves, 1U);
+
+    text.set("two");
+    evictOthers();
+    EXPECT_EQ(store.saves, 2U);
+    EXPECT_EQ(store.lastKey, key);
+
+    PagedText copy(text);
+    EXPECT_EQ(copy.get(), "two");
+    copy.set("three");
+    EXPECT_EQ(text.get(), "two");
+    EXPECT_EQ(copy.get(), "three");
+
+    const PagedText untouched;
+    EXPECT_FALSE(PagedText(untouched).isPagedIn());
+}
+
+TEST(Paging, ABatchThatFailsLosesNothing)
+{
+    for (const bool atCommit : {false, true}) {
+        PagingSpy store(20, 5);
+        NumberedTexts texts;
+        texts.growTo(21);
+
+        store.failCommits = atCommit;
+        store.savesAllowed = atCommit ? PagingSpy::kUnlimited : 7;
+        EXPECT_EQ(thrownBy([&] { texts.growTo(22); }), "GVZIOException: Insertion failed");
+        EXPECT_EQ(inMemory(), 21U);
+
+        store.failCommits = false;
+        store.savesAllowed = PagingSpy::kUnlimited;
+        texts.growTo(22);
+        EXPECT_EQ(store.commits, 1U);
+        EXPECT_EQ(inMemory(), 6U);
+        texts.expectIntact();
+    }
+}
+
+TEST(Paging, AFullDiskLosesNothing)
+{
+    NumberedTexts texts;
+    {
+        const FullDisk disk(rlim_t{3} << 20);
+        EXPECT_EQ(thrownBy([&] { texts.growTo(100'000); }), "GVZIOException: Insertion failed");
+        EXPECT_EQ(thrownBy([&] { texts.growTo(100'000); }), "GVZIOException: Insertion failed");
+    }
+    texts.expectIntact();
+}
