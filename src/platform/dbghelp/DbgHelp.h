@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/windows/File.h"
+#include "platform/windows/StructuredException.h"
+
+struct MINIDUMP_EXCEPTION_INFORMATION
+{
+    std::uint32_t ThreadId;
+    const EXCEPTION_POINTERS* ExceptionPointers;
+};
+
+/// The entry point of the dump library, which is loaded only when a thread has crashed. Called on that thread, it
+/// writes the signal, the address, the registers and a backtrace as text.
+extern "C" bool MiniDumpWriteDump(FileHandle& file, const MINIDUMP_EXCEPTION_INFORMATION& exception) noexcept;

@@ -1,0 +1,33 @@
+#include "platform/windows/NamedMutex.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+// The mutex is a name in the kernel's abstract socket namespace, to which only one socket can be bound at a time.
+
+NamedMutex::NamedMutex(std::string_view name) : m_name(name), m_socket(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+
+NamedMutex::~NamedMutex()
+{
+    if (*this)
+        close(m_socket);
+}
+
+bool NamedMutex::acquire(std::chrono::milliseconds patience) noexcept
+{
+    constexpr std::chrono::milliseconds kPollInterval{10};
+    sockaddr_un address{AF_UNIX, {}};
+    m_name.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EADDRINUSE || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}

@@ -1,0 +1,193 @@
+#include "platform/windows/Registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IgnoringCase
+{
+    using is_transparent = void;
+
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        return std::ranges::lexicographical_compare(a, b, {}, lower, lower);
+    }
+};
+
+using Values = std::map<std::string, RegistryValue, IgnoringCase>;
+using Keys = std::map<HKEY, Values, IgnoringCase>;
+
+struct TypeTag
+{
+    RegistryType type;
+    std::string_view tag;
+};
+constexpr std::array<TypeTag, 3> kTypeTags{{{REG_SZ, "sz:"}, {REG_EXPAND_SZ, "expand_sz:"}, {REG_DWORD, "dword:"}}};
+
+/// Empty when the user has no configuration folder.
+fs::path registryFile()
+{
+    if (const char* folder = std::getenv("XDG_CONFIG_HOME"); folder && *folder == '/')
+        return fs::path(folder) / "evarncore/registry";
+    const char* home = std::getenv("HOME");
+    return home ? fs::path(home) / ".config/evarncore/registry" : fs::path();
+}
+
+Values& create(Keys& keys, const HKEY& key)
+{
+    for (std::size_t end = key.find('\\'); end != HKEY::npos; end = key.find('\\', end + 1))
+        keys[key.substr(0, end)];
+    return keys[key];
+}
+
+/// The keys below `key`, which sort together: "]" is the character after the separator.
+auto descendants(Keys& keys, const HKEY& key)
+{
+    return std::ranges::subrange(keys.lower_bound(key + '\\'), keys.lower_bound(key + ']'));
+}
+
+/// Lines that mean nothing are passed over.
+Keys load()
+{
+    Keys keys;
+    Values* values = nullptr;
+    std::ifstream file(registryFile());
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with('[') && line.ends_with(']')) {
+            values = &create(keys, line.substr(1, line.size() - 2));
+        } else if (const std::size_t equals = line.find('='); values && equals != std::string::npos) {
+            const std::string_view data = std::string_view(line).substr(equals + 1);
+            for (const auto& [type, tag] : kTypeTags) {
+                if (data.starts_with(tag))
+                    (*values)[line.substr(0, equals)] = {type, std::string(data.substr(tag.size()))};
+            }
+        }
+    }
+    return keys;
+}
+
+bool save(const Keys& keys, const fs::path& path)
+{
+    const fs::path draft = fs::path(path).concat(".new");
+    std::ofstream file(draft);
+    for (const auto& [key, values] : keys) {
+        file << '[' << key << "]\n";
+        for (const auto& [name, value] : values)
+            file << name << '=' << std::ranges::find(kTypeTags, value.type, &TypeTag::type)->tag << value.text << '\n';
+    }
+    file.close();
+    return file && std::rename(draft.c_str(), path.c_str()) == 0;
+}
+
+class FolderLock
+{
+public:
+    explicit FolderLock(const fs::path& folder) noexcept : m_folder(open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    FolderLock(const FolderLock&) = delete;
+    ~FolderLock()
+    {
+        if (m_folder >= 0)
+            close(m_folder);
+    }
+
+    bool acquire() const noexcept { return flock(m_folder, LOCK_EX) == 0; }
+
+private:
+    int m_folder;
+};
+
+/// Saves the registry as `change` leaves it, if that succeeds.
+template <class Change>
+LSTATUS update(Change change)
+{
+    const fs::path path = registryFile();
+    std::error_code showsAtTheLock;
+    fs::create_directories(path.parent_path(), showsAtTheLock);
+    const FolderLock lock(path.parent_path());
+    if (!lock.acquire())
+        return ERROR_ACCESS_DENIED;
+
+    Keys keys = load();
+    if (const LSTATUS status = change(keys); status != ERROR_SUCCESS)
+        return status;
+    return save(keys, path) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+LSTATUS foundOrNot(bool found) noexcept
+{
+    return found ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+bool isOneLine(std::string_view text) noexcept
+{
+    return text.find('\n') == std::string_view::npos;
+}
+
+} // namespace
+
+LSTATUS RegOpenKey(const HKEY& key)
+{
+    return foundOrNot(load().contains(key));
+}
+
+LSTATUS RegCreateKey(const HKEY& key)
+{
+    if (!isOneLine(key))
+        return ERROR_INVALID_PARAMETER;
+    return update([&](Keys& keys) {
+        create(keys, key);
+        return ERROR_SUCCESS;
+    });
+}
+
+LSTATUS RegDeleteKey(const HKEY& key)
+{
+    return update([&](Keys& keys) {
+        return descendants(keys, key).empty() ? foundOrNot(keys.erase(key)) : ERROR_KEY_HAS_CHILDREN;
+    });
+}
+
+LSTATUS RegDeleteTree(const HKEY& key)
+{
+    return update([&](Keys& keys) {
+        const auto below = descendants(keys, key);
+        keys.erase(below.begin(), below.end());
+        return foundOrNot(keys.erase(key));
+    });
+}
+
+LSTATUS SHRegGetValue(const HKEY& key, std::string_view name, RegistryValue& value)
+{
+    const Values values = std::move(load()[key]);
+    const auto found = values.find(name);
+    if (found != values.end())
+        value = found->second;
+    return foundOrNot(found != values.end());
+}
+
+LSTATUS RegSetValue(const HKEY& key, std::string_view name, const RegistryValue& value)
+{
+    if (value.type == REG_NONE || !isOneLine(key) || !isOneLine(value.text) || name.find_first_of("=[\n") != name.npos)
+        return ERROR_INVALID_PARAMETER;
+    return update([&](Keys& keys) {
+        create(keys, key)[std::string(name)] = value;
+        return ERROR_SUCCESS;
+    });
+}
+
+LSTATUS RegDeleteValue(const HKEY& key, std::string_view name)
+{
+    return update([&](Keys& keys) { return foundOrNot(keys[key].erase(std::string(name))); });
+}

@@ -1,0 +1,144 @@
+#include "platform/windows/StructuredException.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct Fault
+{
+    int signal;
+    std::uint32_t code;
+    struct sigaction hosts = {};
+};
+
+std::array<Fault, 4> g_faults{{{SIGSEGV, EXCEPTION_ACCESS_VIOLATION},
+                               {SIGBUS, EXCEPTION_IN_PAGE_ERROR},
+                               {SIGILL, EXCEPTION_ILLEGAL_INSTRUCTION},
+                               {SIGFPE, EXCEPTION_INT_DIVIDE_BY_ZERO}}};
+std::mutex g_installation;
+int g_translators = 0;
+
+// In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
+[[gnu::tls_model("initial-exec")]] thread_local ScopedSeTranslator::Translator t_translator = nullptr;
+
+bool wasSent(const siginfo_t& info) noexcept
+{
+    return info.si_code <= 0;
+}
+
+void passToHost(const Fault& fault, siginfo_t* info, void* context)
+{
+    const struct sigaction& hosts = fault.hosts;
+    if (hosts.sa_handler == SIG_IGN && wasSent(*info))
+        return;
+    if (hosts.sa_handler == SIG_DFL || hosts.sa_handler == SIG_IGN || (hosts.sa_flags & SA_RESETHAND)) {
+        // Only the system can do these. A fault comes again by itself when we return.
+        sigaction(fault.signal, &hosts, nullptr);
+        if (wasSent(*info))
+            raise(fault.signal);
+    } else if (hosts.sa_flags & SA_SIGINFO) {
+        hosts.sa_sigaction(fault.signal, info, context);
+    } else {
+        hosts.sa_handler(fault.signal);
+    }
+}
+
+void onFault(int signal, siginfo_t* info, void* context)
+{
+    const Fault& fault = *std::ranges::find(g_faults, signal, &Fault::signal);
+    if (t_translator && !wasSent(*info)) {
+        struct Suspension
+        {
+            ScopedSeTranslator::Translator translator = std::exchange(t_translator, nullptr);
+            ~Suspension() { t_translator = translator; }
+        } const suspended;
+        const EXCEPTION_RECORD record{fault.code, signal, info->si_addr};
+        EXCEPTION_POINTERS pointers{&record, context};
+        suspended.translator(fault.code, &pointers);
+    }
+    passToHost(fault, info, context);
+}
+
+void installHandlers() noexcept
+{
+    struct sigaction ours = {};
+    ours.sa_sigaction = onFault;
+    // A handler that is left by an exception never gets to unblock its signal.
+    ours.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+    for (Fault& fault : g_faults) {
+        sigaction(fault.signal, nullptr, &fault.hosts);
+        sigaction(fault.signal, &ours, nullptr);
+    }
+}
+
+void removeHandlers() noexcept
+{
+    for (const Fault& fault : g_faults) {
+        // A handler that the host has installed meanwhile stays.
+        struct sigaction current = {};
+        if (sigaction(fault.signal, nullptr, &current) == 0 && current.sa_sigaction == onFault)
+            sigaction(fault.signal, &fault.hosts, nullptr);
+    }
+}
+
+} // namespace
+
+/// Room for the translator to run in when the fault is that the thread's own stack is used up.
+class ScopedSeTranslator::SignalStack
+{
+public:
+    SignalStack() noexcept
+    {
+        const stack_t ours{m_memory.data(), 0, m_memory.size()};
+        m_installed = sigaltstack(&ours, &m_previous) == 0;
+    }
+    SignalStack(const SignalStack&) = delete;
+    ~SignalStack()
+    {
+        if (m_installed)
+            sigaltstack(&m_previous, nullptr);
+    }
+
+private:
+    stack_t m_previous{};
+    bool m_installed;
+    std::array<char, std::size_t{256} * 1024> m_memory;
+};
+
+ScopedSeTranslator::ScopedSeTranslator(Translator translator) noexcept
+    : m_previous(std::exchange(t_translator, translator)), m_stack(new(std::nothrow) SignalStack)
+{
+    const std::scoped_lock lock(g_installation);
+    if (g_translators++ == 0)
+        installHandlers();
+}
+
+ScopedSeTranslator::~ScopedSeTranslator()
+{
+    t_translator = m_previous;
+    const std::scoped_lock lock(g_installation);
+    if (--g_translators == 0)
+        removeHandlers();
+}
+
+bool IsBadReadPtr(const void* address, std::size_t bytes) noexcept
+{
+    if (!address)
+        return true;
+    // The kernel reports a bad address as an error, where reading it here would fault.
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    const bool bad = write(ends[1], address, bytes) < 0 && errno == EFAULT;
+    close(ends[0]);
+    close(ends[1]);
+    return bad;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+// What the system tells of itself and of the calling thread.
+
+/// Why the thread's last platform call failed: its errno.
+std::uint32_t GetLastError() noexcept;
+std::uint32_t GetCurrentThreadId() noexcept;
+
+struct SYSTEMTIME
+{
+    std::uint16_t wYear, wMonth, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+SYSTEMTIME GetLocalTime() noexcept;
+
+inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
+struct OSVERSIONINFOW
+{
+    std::uint32_t dwMajorVersion, dwPlatformId;
+};
+/// The release whose behaviour this layer follows.
+constexpr OSVERSIONINFOW GetVersionExW() noexcept
+{
+    return {10, VER_PLATFORM_WIN32_NT};
+}
+
+/// The language in which a thread looks up resources. It has no bearing on the C locale, which is the host's.
+using LCID = std::uint32_t;
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x400;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x800;
+LCID GetThreadLocale() noexcept;
+void SetThreadLocale(LCID locale) noexcept;
