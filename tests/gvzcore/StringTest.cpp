@@ -1,0 +1,167 @@
+#include "gvzcore/StringPool.h"
+#include "gvzcore/ansi/NumberText.h"
+#include "support/Expectations.h"
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <thread>
+
+using namespace GVZCore;
+using namespace TestSupport;
+
+namespace {
+
+TEST(String, EveryEmptyFormIsTheSameAndHasNullText)
+{
+    GVZString destroyed(u"text");
+    destroyed.destroy();
+    for (const GVZString& text :
+         {GVZString(), GVZString(""), GVZString(u""), GVZString(static_cast<const char*>(nullptr)), destroyed}) {
+        EXPECT_EQ(static_cast<const char16_t*>(text), nullptr);
+        EXPECT_TRUE(text == static_cast<const char16_t*>(nullptr));
+        EXPECT_TRUE(text < u"a" && !(text < GVZString()));
+    }
+}
+
+TEST(String, AppendsOrdersSearchesAndCuts)
+{
+    GVZString text(u"abc");
+    text.append(text);
+    EXPECT_EQ(GVZString::Find(text.view().data(), u'a', 1), 3);
+    EXPECT_EQ(GVZString::Find(u"abcabc", u'c', 1, true), 2);
+    EXPECT_EQ(GVZString::Find(u"abcabc", u'c', 6), -1);
+    EXPECT_EQ(GVZString::Find(u"abcabc", u"ca"), 2);
+    EXPECT_EQ(GVZString::Find(u"abcabc", u""), -1);
+    EXPECT_EQ(thrownBy([] { GVZString::Find(u"a", u'a', -1); }),
+              "GVZInvalidArgumentException: iOffset must be greater than or equal to zero.");
+
+    text._append("\xC3\xA9!", 2, true);
+    EXPECT_EQ(text.substring(4, 100), u"bc\u00E9");
+    EXPECT_TRUE(GVZString(u"Z") < u"a" && GVZString(u"a") < u"ab" && GVZString(u"ab") < u"\xFFFF");
+}
+
+TEST(String, FixedASCIIKeepsItsBytesAndRefusesWideUse)
+{
+    GVZString text;
+    text._store("a\xE9", 2, false, true);
+    EXPECT_EQ(GVZString(text).getUTF8(), "a\xE9");
+    EXPECT_EQ(text.bytes(), 2U);
+    EXPECT_FALSE(text == u"a\u00E9" || text == GVZString(u"a\u00E9"));
+    EXPECT_EQ(thrownBy([&] { text.append(u"b"); }),
+              "GVZNotImplementedException: This method is not available for fixed ASCII strings.");
+    EXPECT_EQ(thrownBy([&] { text._store("a", 1, true, true); }),
+              "GVZInvalidArgumentException: Usage of these parameters cannot be combined.");
+}
+
+TEST(String, ReadsBothFormsOfASurrogatePairAndWritesEach)
+{
+    const GVZString text(u"\u00E9\u20AC\U0001F600");
+    const std::string standard = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::string sixBytes = "\xC3\xA9\xE2\x82\xAC\xED\xA0\xBD\xED\xB8\x80";
+    EXPECT_EQ(text.toUTF8(), standard);
+    EXPECT_EQ(text.getUTF8(), sixBytes);
+    EXPECT_EQ(GVZString(standard), text);
+    EXPECT_EQ(GVZString(sixBytes), text);
+    EXPECT_EQ(GVZString(std::string_view(standard).substr(0, 8)), u"\u00E9\u20AC");
+}
+
+TEST(String, CodecsStayInsideTheirBuffers)
+{
+    std::vector<char> narrow(4);
+    std::vector<char16_t> wide(2);
+    EXPECT_EQ(GVZString::EncodeUTF8(u"\u20AC", 2, narrow.data(), 4), 3U);
+    EXPECT_EQ(thrownBy([&] { GVZString::EncodeUTF8(u"\u20ACa", 4, narrow.data(), 4); }),
+              "GVZOverflowException: Buffer too small");
+    EXPECT_EQ(thrownBy([&] { GVZString::DecodeUTF8("ab", 2, wide.data(), 4); }),
+              "GVZOverflowException: Buffer too small.");
+    EXPECT_EQ(GVZString::EncodeXML("<", 1, narrow.data(), 4), 4U);
+    EXPECT_EQ(thrownBy([&] { GVZString::EncodeXML("&", 1, narrow.data(), 4); }),
+              "GVZOverflowException: XML buffer provided is too small");
+}
+
+TEST(String, EncodesBase64AndEightBitXML)
+{
+    const auto base64 = [](std::string_view data, bool standard) {
+        std::string text(GVZString::EncodeBase64(data.data(), data.size(), nullptr, 0, standard), '?');
+        GVZString::EncodeBase64(data.data(), data.size(), text.data(), text.size(), standard);
+        return text;
+    };
+    EXPECT_EQ(base64("abc\xFF", true), "YWJj/w==");
+    EXPECT_EQ(base64("abc\xFF", false), "YWJj_w");
+    EXPECT_EQ(base64("ab", true), "YWI=");
+
+    std::array<char, 64> escaped;
+    GVZString::EncodeXML("a\n\0\xC3'", 5, escaped.data(), escaped.size());
+    EXPECT_STREQ(escaped.data(), "a&#x0A;&#xC3;&apos;");
+}
+
+TEST(String, ReadsNumbers)
+{
+    const std::pair<const char*, double> cases[] = {{"", 0},
+                                                    {"x", 0},
+                                                    {"-1.5e+002", -150},
+                                                    {"3,25", 3.25},
+                                                    {"1.2.3", 1.2},
+                                                    {"1e5", 100000},
+                                                    {"+5", 5},
+                                                    {" \t7", 7},
+                                                    {".5", 0.5},
+                                                    {"25E-2", 0.25},
+                                                    {"0.00125", 0.00125},
+                                                    {"1e99999999999999999999", HUGE_VAL},
+                                                    {"1e-9999999999", 0},
+                                                    {"-inf", -HUGE_VAL},
+                                                    {"4.9406564584124654e-324", 4.9406564584124654e-324}};
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(GVZString::StringToDouble(text), value) << text;
+        EXPECT_EQ(GVZString::StringToDouble(GVZString(text).view()), value) << text;
+    }
+    EXPECT_EQ(GVZString::StringToDouble("1" + std::string(2000, '0') + "e-2000"), 1);
+    EXPECT_EQ(GVZString::StringToInt(" -12x"), -12);
+    EXPECT_EQ(GVZString::StringToInt("99999999999999999999999"), 2147483647);
+
+    std::u16string list = u"1,5 2,25 1e+005";
+    EXPECT_EQ(GVZString(GVZString::RepairDecimalSeparators(list.data())), u"1.5 2.25 1e+005");
+}
+
+TEST(String, WritesNumbersAsTheCRuntimeDoesAndReadsThemBackExactly)
+{
+    const auto printed = [](const char* format, double value) {
+        std::array<char, 400> text;
+        std::snprintf(text.data(), text.size(), format, value);
+        return GVZString(text.data());
+    };
+    std::vector<double> values{0, 7, 1.25, 0.00012, 12, 123, -1e308};
+    for (std::mt19937_64 random; values.size() < 2000;) {
+        if (const auto value = std::bit_cast<double>(random()); std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values) {
+        ASSERT_EQ(generalText(value, 17), printed("%.17g", value));
+        ASSERT_EQ(paddedGeneralText(value, 2), printed("%#.2g", value));
+        ASSERT_EQ(fixedText(value), printed("%f", value));
+        ASSERT_EQ(GVZString::StringToDouble(generalText(value, 17).view()), value);
+    }
+}
+
+TEST(StringPool, GivesOneStableAddressForEachTextOnAnyThread)
+{
+    GVZStringPool& pool = GVZStringPool::instance();
+    const auto textOf = [](int i) { return std::string(i % 300, 'x') + std::to_string(i); };
+    std::vector<const GVZString*> wide, narrow;
+    std::thread other([&] {
+        for (int i = 0; i < 3000; ++i)
+            wide.push_back(pool.insert(GVZString(textOf(i))));
+    });
+    for (int i = 0; i < 3000; ++i)
+        narrow.push_back(pool.insertUTF8(textOf(i)));
+    other.join();
+
+    EXPECT_EQ(wide, narrow);
+    EXPECT_EQ(*wide[1], u"x1");
+    EXPECT_NE(pool.insert(u"X1"), wide[1]);
+    EXPECT_EQ(pool.insert({}), pool.empty());
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "support/Xml.h"
+
+#include "gvzcore/io/BufferOutputStream.h"
+#include "gvzcore/xml/EncodingOutputStream.h"
+#include "gvzcore/xml/XMLParser.h"
+#include "gvzcore/xml/XMLSerializer.h"
+#include "support/Expectations.h"
+
+using namespace GVZCore;
+using namespace TestSupport;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+namespace {
+
+/// Writes the events down as "(name attribute=value:text)".
+struct Transcript : GVZXMLCallback
+{
+    void notifyStartElement(const char* name, const char** attributes) override
+    {
+        if (name == "refuse"s)
+            throw GVZTypeMismatchException(u"Refused");
+        text += "("s + name;
+        for (; *attributes; attributes += 2)
+            text += " "s + attributes[0] + "=" + attributes[1];
+        text += ":";
+    }
+    void notifyEndElement(const char*) override { text += ")"; }
+    void notifyCharacterData(const char* data, int length) override { text.append(data, length); }
+
+    std::string text;
+};
+
+/// The events, and the failure if there is one.
+std::string outcomeOf(std::string_view document)
+{
+    Transcript events;
+    const std::string failure = thrownBy([&] { parseXml(document, events); });
+    return failure == "nothing" ? events.text : events.text + " " + failure;
+}
+
+std::string littleEndian(std::u16string_view text)
+{
+    return {reinterpret_cast<const char*>(text.data()), text.size() * 2};
+}
+
+TEST(XMLParser, DeliversEventsUpToTheEndOrTheFirstFailure)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<p:a xmlns:p='u' b='&lt;'>x<!-- no --><c/></p:a>", "(p:a xmlns:p=u b=<:x(c:))"},
+        {"<a/>\0"s, "(a:)"},
+        {"<a/>\0\0"s, "(a:) GVZIOException: not well-formed (invalid token) [line: 1]"},
+        {"", " GVZIOException: no element found [line: 1]"},
+        {"<a>\n\n</b>", "(a:\n\n GVZIOException: mismatched tag [line: 3]"},
+        {"<a>\n<b c='1' c='2'/></a>", "(a:\n GVZXMLDuplicateAttributeException: duplicate attribute [line: 2]"},
+        {"<a><refuse/><b/></a>", "(a: GVZTypeMismatchException: Refused"},
+    };
+    for (const auto& [document, outcome] : cases)
+        EXPECT_EQ(outcomeOf(document), outcome);
+    EXPECT_EQ(thrownBy([] { GVZXMLParser(nullptr).initializeParser(); }),
+              "GVZNullPointerException: Callback Pointer is Null ");
+}
+
+TEST(XMLParser, KeepsAZeroThatEndsABlockButNotTheDocument)
+{
+    const std::u16string document = u"<a>" + std::u16string(20000, u'x') + u"</a>";
+    const std::string expected = "(a:" + std::string(20000, 'x') + ")";
+    EXPECT_EQ(outcomeOf(littleEndian(u"\uFEFF" + document)), expected);
+    EXPECT_EQ(outcomeOf(littleEndian(document)), expected);
+    EXPECT_THAT(outcomeOf("<a>" + std::string(16380, 'x') + "\0</a>"s), HasSubstr("invalid token"));
+    EXPECT_EQ(outcomeOf("<a>" + std::string(16377, 'x') + "</a>\0"s).back(), ')');
+}
+
+TEST(XMLParser, ReadsThroughTheCallbacksFilterAndUnchainsItAfterwards)
+{
+    struct Shouting : GVZBufferInputStream
+    {
+        std::size_t read(void* buffer, std::size_t bytes) override
+        {
+            const std::span block(static_cast<char*>(buffer), GVZBufferInputStream::read(buffer, bytes));
+            std::ranges::replace(block, 'a', 'A');
+            return block.size();
+        }
+        using GVZBufferInputStream::chainedStream;
+    };
+    Transcript events;
+    events.adoptStreamFilter(std::make_unique<Shouting>());
+    parseXml("<a/>", events);
+    EXPECT_EQ(events.text, "(A:)");
+    EXPECT_EQ(static_cast<Shouting*>(events.streamFilter())->chainedStream(), nullptr);
+}
+
+struct XMLSerializer : testing::Test
+{
+    GVZUUID identifiers;
+    GVZBufferOutputStream output;
+    GVZXMLSerializer xml{identifiers};
+};
+
+TEST_F(XMLSerializer, WritesWhatTheParserReadsBack)
+{
+    const double doubles[] = {1.5, 0.1};
+    const float floats[] = {0.1F, 2};
+    xml.attach(output);
+    xml.emitXMLHeader();
+    xml.startElement(u"caf\u00E9", u"p:");
+    xml.addAttribute(u"\u00E9", u"\"\t\u00E9\U0001F600", u"p:");
+    xml.addAttribute(u"empty", u"");
+    xml.addAttribute(u"none", doubles, 0);
+    xml.startElement(u"b");
+    xml.addAttribute(u"i", -7);
+    xml.addAttribute(u"d", doubles, 2);
+    xml.addAttribute(u"f", floats, 2);
+    xml.endElement();
+    xml.startElement(u"c");
+    xml.addCData(u"x<y");
+    xml.endElement();
+    xml.endElement();
+    xml.detach();
+
+    EXPECT_EQ(output.view(), R"(<?xml version="1.0" encoding="utf-8" ?>)"
+                             R"(<p:café p:é="&quot;&#x0009;&#x00E9;&#x0001F600;">)"
+                             R"(<b i="-7" d="1.5 0.10000000000000001" f="0.100000001 2"/><c>x&lt;y</c></p:café>)");
+    EXPECT_TRUE(passesXmllint(output.view()));
+    EXPECT_THAT(outcomeOf(output.view()), testing::StartsWith("(p:café p:é=\"\té\U0001F600:"));
+}
+
+TEST_F(XMLSerializer, RefusesCallsOutOfTurn)
+{
+    EXPECT_EQ(thrownBy([&] { xml.startElement(u"a"); }), "GVZUnexpectedException: No output stream attached");
+    xml.attach(output);
+    EXPECT_EQ(thrownBy([&] { xml.endElement(); }), "GVZUnexpectedException: No open element");
+    xml.startElement(u"a");
+    EXPECT_EQ(thrownBy([&] { xml.addAttribute(u"n", static_cast<const double*>(nullptr), 1); }),
+              "GVZInvalidArgumentException: No values provided for attribute");
+    xml.addCData(u"once");
+    EXPECT_EQ(thrownBy([&] { xml.addCData(u"twice"); }), "GVZUnexpectedException: No open element");
+    EXPECT_EQ(thrownBy([] { GVZUTF8EncodingOutputStream().write(u"a", 2); }),
+              "GVZNullPointerException: No stream to write to");
+}
+
+} // namespace
