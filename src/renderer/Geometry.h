@@ -24,6 +24,11 @@ struct EVarnBox
     EVarnPoint lower;
     EVarnPoint upper;
 
+    /// The same rectangle, whichever two opposite corners this one names.
+    EVarnBox ordered() const noexcept;
+    EVarnBox unitedWith(const EVarnBox& other) const noexcept;
+    bool contains(const EVarnPoint& point) const noexcept;
+
     bool operator==(const EVarnBox&) const = default;
 };
 
