@@ -1,0 +1,71 @@
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace std::literals;
+
+TEST(Bstr, KnowsItsLengthAndTreatsNullAsEmpty)
+{
+    const CComBSTR withZero(u"a\0b"sv);
+    EXPECT_TRUE(CComBSTR(withZero).view() == u"a\0b"sv);
+    EXPECT_EQ(withZero.get()[3], 0);
+    EXPECT_EQ(CComBSTR(static_cast<const char16_t*>(nullptr)).get(), nullptr);
+    EXPECT_NE(CComBSTR(std::u16string_view()).get(), nullptr);
+
+    EXPECT_EQ(VarBstrCmp(nullptr, CComBSTR(u"").get(), LOCALE_USER_DEFAULT, 0), VARCMP_EQ);
+    EXPECT_EQ(VarBstrCmp(CComBSTR(u"a").get(), withZero.get(), LOCALE_USER_DEFAULT, 0), VARCMP_LT);
+    EXPECT_EQ(VarBstrCmp(CComBSTR(u"a").get(), CComBSTR(u"A").get(), LOCALE_USER_DEFAULT, 0), VARCMP_GT);
+}
+
+TEST(Variant, ConvertsInPlaceOrIsLeftAlone)
+{
+    CComVariant inner(7);
+    const struct
+    {
+        CComVariant value;
+        HRESULT result;
+        std::uint32_t converted;
+    } cases[] = {
+        {CComVariant(), S_OK, 0},
+        {CComVariant(2.5), S_OK, 2},
+        {CComVariant(3.5F), S_OK, 4},
+        {CComVariant(u" +1.2e1 "sv), S_OK, 12},
+        {CComVariant(VARIANT{.vt = VT_BYREF | VT_VARIANT, .pvarVal = &inner}), S_OK, 7},
+        {CComVariant(-1), DISP_E_OVERFLOW, 0},
+        {CComVariant(4294967296.0), DISP_E_OVERFLOW, 0},
+        {CComVariant(std::nan("")), DISP_E_OVERFLOW, 0},
+        {CComVariant(u"1,5"sv), DISP_E_TYPEMISMATCH, 0},
+        {CComVariant(u""sv), DISP_E_TYPEMISMATCH, 0},
+        {CComVariant::byReference(&inner), DISP_E_TYPEMISMATCH, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        CComVariant value = row.value;
+        EXPECT_EQ(VariantChangeType(&value, &value, 0, VT_UI4), row.result);
+        EXPECT_EQ(value.vt, SUCCEEDED(row.result) ? VT_UI4 : row.value.vt);
+        if (SUCCEEDED(row.result)) {
+            EXPECT_EQ(value.ulVal, row.converted);
+        }
+    }
+}
+
+TEST(SafeArray, OwnsItsElementsAndCannotBeDestroyedWhileLocked)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    {
+        const SafeArrayAccess access(array);
+        ASSERT_EQ(access.elements().size(), 2U);
+        const CComVariant text(u"freed with the array"sv);
+        EXPECT_EQ(VariantCopy(&access.elements()[1], &text), S_OK);
+        EXPECT_EQ(SafeArrayDestroy(array), DISP_E_ARRAYISLOCKED);
+    }
+    EXPECT_EQ(SafeArrayUnaccessData(array), E_UNEXPECTED);
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "SceneFixture.h"
+
+#include <zlib.h>
+
+#include <thread>
+
+namespace {
+
+using namespace TestSupport;
+using namespace std::literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Streams = SceneFixture;
+
+std::string zlibRun(const std::string& plain, int level = Z_BEST_COMPRESSION)
+{
+    uLongf size = compressBound(plain.size());
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+              plain.size(), level);
+    return "(Compressed zlib)" + packed.substr(0, size) + "}";
+}
+
+/// A run of one literal token, for up to 14 bytes.
+std::string lzRun(const std::string& plain)
+{
+    return "(Compressed lz)"s + static_cast<char>(plain.size()) + plain + "\0}"s;
+}
+
+TEST_F(Streams, OpcodesAreFoundAndTheRestIsCountedHoweverTheBytesArrive)
+{
+    const std::string damaged = "(Compressed zlib)\xFF\xFF}(Layer \"Lost\")";
+    const struct
+    {
+        std::string bytes;
+        std::string layers;
+        int passedOver; // -1: some, as the decompressor's read-ahead decides
+    } cases[] = {
+        {"", "", 0},
+        {"(K2D V06.00)\r\n(Layer \"A\")\n(Layer \"B\" off) (Layer \"A\" off)", "A B-", 0},
+        {R"x((Layer "a \"(b)\" \\ é"))x", R"x(a "(b)" \ é)x", 0},
+        {"\x01\xFF(Line \"1 2)(Layer \"A\")", "A", 11},
+        {"(Layer (Layer \"A\")(Layer \"B\"", "A", 15},
+        {"(Layer A)(Layer \"\")(Layer \"A\" no)(Layer \"A\0\")"s, "", 40},
+        {"(Node 1 0 0 1)(Node 1 0 0 1 inf)(Placement 0 0 0)", "", 37},
+        {"(Layer \"" + std::string(70000, 'x') + "\")(Layer \"A\")", "A", 70009},
+        {"(Layer \"A\")" + zlibRun("(Layer \"B\")" + std::string(100000, ' ')) + "(Layer \"C\")", "A B C", 0},
+        {zlibRun("(Layer \"})\")", Z_NO_COMPRESSION) + lzRun("(Layer \"B\")") + zlibRun("(Layer \"C\")"), "}) B C", 0},
+        {zlibRun(std::string(4085, ' ') + "(Layer \"A\")") + zlibRun("") + "(Layer \"B\")", "A B", 0},
+        {zlibRun("(Compressed lz)(Layer \"A\")"), "A", 14},
+        {"(Layer \"A\")" + damaged, "A", -1},
+        {"(Layer \"A\")" + zlibRun("(Layer \"B\")", Z_NO_COMPRESSION).substr(0, 30), "A", -1},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t piece : {1, 7, 100000}) {
+            SCOPED_TRACE(testing::Message() << "row " << &row - cases << " in pieces of " << piece);
+            m_scene->BeginPage();
+            m_resource.piece = piece;
+            ASSERT_EQ(add(row.bytes), S_OK);
+            EXPECT_EQ(layers(), row.layers);
+
+            const auto stream = m_scene->Inspect().streams.at(0);
+            EXPECT_EQ(stream.size, row.bytes.size());
+            EXPECT_EQ(stream.crc32, crc32_z(0, reinterpret_cast<const Bytef*>(row.bytes.data()), row.bytes.size()));
+            if (row.passedOver < 0)
+                EXPECT_GT(stream.passedOver, 0U);
+            else
+                EXPECT_EQ(stream.passedOver, static_cast<std::uint64_t>(row.passedOver));
+        }
+    }
+}
+
+TEST_F(Streams, WhatADrawingSaysOfItsSheetIsReported)
+{
+    add("(K2D V06.01)");
+    add(R"((K2D V06.50)(Markup)(Markup)(NoPageCache)(Property "N" "V" "C" "T" "U")(Thumbnail "png" 3 2 4a4B))");
+    add(R"((K2D V07.00)(Property "Alone"))");
+    EXPECT_THAT(m_log.lines, ElementsAre("warning 23 6.5", "markup 2", "no cache", "property|N|V|C|T|U",
+                                         "thumbnail png 3x2 JK", "error 13 7", "property|Alone||||"));
+}
+
+TEST_F(Streams, FixedPagesAndImagesAreOnlyCounted)
+{
+    m_resource.setMIME(u"application/vnd.brmr-package.gvzx-fixedpage+xml");
+    EXPECT_EQ(add("(Layer \"A\")"), S_OK);
+    std::uint32_t id = 0;
+    EXPECT_EQ(m_scene->AddImage(attachedResource(CLSID_ZrImageResource, m_resource).as<IZrImageResource>().get(), &id),
+              S_OK);
+    EXPECT_NE(id, m_number);
+    EXPECT_EQ(m_scene->SetK2dVisible(id, false), S_OK);
+
+    const EVarnSceneContents contents = m_scene->Inspect();
+    EXPECT_THAT(contents.layers, IsEmpty());
+    EXPECT_EQ(contents.streams.at(0).passedOver, 11U);
+    EXPECT_TRUE(contents.streams.at(0).visible);
+    EXPECT_EQ(contents.images.at(0).size, 11U);
+    EXPECT_FALSE(contents.images.at(0).visible);
+}
+
+TEST_F(Streams, AStreamThatCannotBeReadFailsAndSaysWhy)
+{
+    m_resource.failsAtEnd = true;
+    EXPECT_EQ(add("(Compressed zlib)damaged, so the rest is only drained"), E_FAIL);
+    EXPECT_THAT(m_log.lines, ElementsAre("error 1 page.k2d: Bad checksum"));
+    EXPECT_THAT(m_scene->Inspect().streams, IsEmpty());
+}
+
+TEST_F(Streams, AnAbortFromAnotherThreadStopsInMidStreamAndHoldsUntilTheNextPage)
+{
+    std::uint32_t progress = 0;
+    m_resource.piece = 100;
+    m_log.onProgress = [&](std::uint32_t count) {
+        progress = count;
+        EXPECT_TRUE(m_scene->GetDisplayCanvas()->IsBusy());
+        if (count == 300)
+            std::jthread([&] { m_scene->Abort(); }).join();
+    };
+    EXPECT_EQ(add(std::string(1000, ' ')), E_ABORT);
+    EXPECT_EQ(add(" "), E_ABORT);
+    EXPECT_EQ(progress, 300U);
+    EXPECT_FALSE(m_scene->GetDisplayCanvas()->IsBusy());
+    EXPECT_THAT(m_log.lines, IsEmpty());
+
+    m_scene->BeginPage();
+    EXPECT_EQ(add(" "), S_OK);
+    EXPECT_EQ(progress, 1U);
+}
+
+TEST_F(Streams, ADrawingCannotMakeThePageGrowWithoutEnd)
+{
+    std::string thumbnails;
+    for (int i = 0; i < 100; ++i)
+        thumbnails += "(Thumbnail \"png\" 1 1 00)";
+    EXPECT_EQ(add(thumbnails), S_OK);
+    EXPECT_EQ(m_log.lines.size(), 31U);
+}
+
+} // namespace
