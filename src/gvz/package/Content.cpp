@@ -140,7 +140,7 @@ bool GVZContent::unload(bool refuseIfInUse)
     if (refuseIfInUse && !m_loadedResources.empty())
         return false;
 
-    m_instances.clear();
+    m_instances = {};
     m_resourceInstances.clear();
     m_loadedResources.clear();
     m_library = {};
@@ -157,11 +157,8 @@ bool GVZContent::unloadResourceInstances(const GVZString& resourceID, bool refus
     if (entry == m_resourceInstances.end() || (refuseIfInUse && m_loadedResources.contains(resourceID)))
         return false;
 
-    for (const auto& instance : entry->second) {
-        // The id may have gone to an instance of another resource since.
-        if (m_instances.lookup(instance->id()) == instance.get())
-            m_instances.erase(instance->id());
-    }
+    for (const auto& instance : entry->second)
+        m_instances.erase(instance->id(), *instance);
     m_loadedResources.erase(resourceID);
     m_resourceInstances.erase(entry);
     return true;

@@ -2,9 +2,9 @@
 
 #include "gvz/package/reader/ContentReader.h"
 #include "gvz/package/reader/ContentResourceReader.h"
+#include "gvz/package/utility/IDIndex.h"
 #include "gvz/package/utility/ResourceInstances.h"
 #include "gvzcore/Owner.h"
-#include "gvzcore/SkipList.h"
 
 #include <map>
 #include <set>
@@ -45,8 +45,6 @@ class GVZContent : public GVZVersionedContentReader,
 public:
     using tUnresolvedList = GVZXMLBuildable::tUnresolvedList;
     template <class Element>
-    using tIDMap = GVZStringKeySkipList<Element*>;
-    template <class Element>
     using tFound = std::unique_ptr<GVZCachingIterator<Element*>>;
 
     /// A content that load() reads from the package. Both constructors borrow their first argument and refuse null.
@@ -73,14 +71,14 @@ public:
     GVZContentReader& contentReader() noexcept { return *this; }
     GVZContentResourceReader& resourceReader() noexcept { return *this; }
 
-    const tIDMap<GVZClass>& classes() const noexcept { return m_library.classes; }
-    const tIDMap<GVZFeature>& features() const noexcept { return m_library.features; }
-    const tIDMap<GVZEntity>& entities() const noexcept { return m_library.entities; }
+    const IDIndex<GVZClass>& classes() const noexcept { return m_library.classes; }
+    const IDIndex<GVZFeature>& features() const noexcept { return m_library.features; }
+    const IDIndex<GVZEntity>& entities() const noexcept { return m_library.entities; }
     /// Nested objects too.
-    const tIDMap<GVZObject>& objects() const noexcept { return m_library.objects; }
-    const tIDMap<GVZGroup>& groups() const noexcept { return m_library.groups; }
-    const tIDMap<GVZPropertySet>& sharedPropertySets() const noexcept { return m_library.sharedSets; }
-    const tIDMap<GVZInstance>& instances() const noexcept { return m_instances; }
+    const IDIndex<GVZObject>& objects() const noexcept { return m_library.objects; }
+    const IDIndex<GVZGroup>& groups() const noexcept { return m_library.groups; }
+    const IDIndex<GVZPropertySet>& sharedPropertySets() const noexcept { return m_library.sharedSets; }
+    const IDIndex<GVZInstance>& instances() const noexcept { return m_instances; }
 
     /// Searches objects, groups, entities, features and classes, in this order.
     GVZContentElement* getElement(const GVZString& id) const;
@@ -168,12 +166,12 @@ private:
     /// Everything that points to the filed elements.
     struct tLibrary
     {
-        tIDMap<GVZClass> classes;
-        tIDMap<GVZFeature> features;
-        tIDMap<GVZEntity> entities;
-        tIDMap<GVZObject> objects;
-        tIDMap<GVZGroup> groups;
-        tIDMap<GVZPropertySet> sharedSets;
+        IDIndex<GVZClass> classes;
+        IDIndex<GVZFeature> features;
+        IDIndex<GVZEntity> entities;
+        IDIndex<GVZObject> objects;
+        IDIndex<GVZGroup> groups;
+        IDIndex<GVZPropertySet> sharedSets;
 
         tReverseIndex<GVZClass, GVZEntity> classEntities;
         tReverseIndex<GVZClass, GVZFeature> classFeatures;
@@ -188,9 +186,9 @@ private:
     };
 
     template <class Element>
-    Element& file(std::unique_ptr<Element> element, tIDMap<Element>& index, const tUnresolvedList& unresolved);
+    Element& file(std::unique_ptr<Element> element, IDIndex<Element>& index, const tUnresolvedList& unresolved);
     /// Takes the nested sets that filed elements hold: adds their references to the pending ones and indexes them.
-    tIDMap<GVZPropertySet> takeNestedSets();
+    IDIndex<GVZPropertySet> takeNestedSets();
     std::unique_ptr<GVZInputStream> openDocument(const std::source_location& where = std::source_location::current());
     void serializeDocument(GVZXMLSerializer& serializer, std::uint32_t flags);
     void serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags);
@@ -206,7 +204,7 @@ private:
     tLibrary m_library;
 
     std::map<GVZString, ResourceInstances> m_resourceInstances;
-    tIDMap<GVZInstance> m_instances;
+    IDIndex<GVZInstance> m_instances;
     std::set<GVZString> m_loadedResources;
     GVZString m_instanceResourceID;
 };

@@ -31,7 +31,7 @@ std::vector<GVZString> idsOfKind(const GVZContent::tUnresolvedList& unresolved, 
 /// The elements of `index` that the references of one kind name. An unknown id is dropped.
 template <class Element>
 std::vector<Element*> elementsOfKind(const GVZContent::tUnresolvedList& unresolved, int kind,
-                                     const GVZContent::tIDMap<Element>& index)
+                                     const IDIndex<Element>& index)
 {
     std::vector<Element*> elements;
     for (const GVZString& id : idsOfKind(unresolved, kind)) {
@@ -51,13 +51,13 @@ void postpone(Pending& pending, Element& element, std::vector<GVZString> ids)
 } // namespace
 
 template <class Element>
-Element& GVZContent::file(std::unique_ptr<Element> element, tIDMap<Element>& index, const tUnresolvedList& unresolved)
+Element& GVZContent::file(std::unique_ptr<Element> element, IDIndex<Element>& index, const tUnresolvedList& unresolved)
 {
     if (!element)
         throw GVZNullPointerException(u"No element was provided");
     Element& filed = *element;
     m_elements.push_back(std::move(element));
-    index.insert(filed.id(), &filed);
+    index.insert(filed.id(), filed);
     filed.setContent(this);
     postpone(m_library.pendingSets, filed, idsOfKind(unresolved, GVZPropertySet::kPropertySetReferences));
     return filed;
@@ -162,7 +162,7 @@ std::unique_ptr<GVZInstance> GVZContent::provideInstance(std::unique_ptr<GVZInst
 
     instance->setRenderable(renderable);
     GVZInstance& filed = m_resourceInstances[resourceID].add(std::move(instance));
-    m_instances.insert(filed.id(), &filed);
+    m_instances.insert(filed.id(), filed);
     return nullptr;
 }
 
@@ -192,7 +192,7 @@ void GVZContent::resolveGroups(const char* /*name*/)
 
 void GVZContent::resolvePropertySets(const char* /*name*/)
 {
-    const tIDMap<GVZPropertySet> nestedSets = takeNestedSets();
+    const IDIndex<GVZPropertySet> nestedSets = takeNestedSets();
     for (const auto& [referring, setID] : std::exchange(m_library.pendingSets, {})) {
         GVZPropertySet* set = m_library.sharedSets.lookup(setID);
         if (!set)
@@ -202,7 +202,7 @@ void GVZContent::resolvePropertySets(const char* /*name*/)
     }
 }
 
-auto GVZContent::takeNestedSets() -> tIDMap<GVZPropertySet>
+auto GVZContent::takeNestedSets() -> IDIndex<GVZPropertySet>
 {
     std::vector<tNestedSet> records = std::exchange(m_library.nestedSets, {});
     const auto hasReferences = [](const tNestedSet& record) { return !record.references.empty(); };
@@ -217,10 +217,11 @@ auto GVZContent::takeNestedSets() -> tIDMap<GVZPropertySet>
     }
 
     // Backwards, because the last record counts: of one id, and of one address that was used again.
-    tIDMap<GVZPropertySet> sets;
+    IDIndex<GVZPropertySet> sets;
     for (auto& [set, references] : records | std::views::reverse) {
         if (held.erase(set) != 0) {
-            sets.insert(set->id(), set, false);
+            if (!sets.lookup(set->id()))
+                sets.insert(set->id(), *set);
             postpone(m_library.pendingSets, *set, std::move(references));
         }
     }

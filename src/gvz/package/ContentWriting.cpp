@@ -7,13 +7,13 @@ namespace GVZToolkit {
 namespace {
 
 template <class Element>
-void serializeList(const GVZString& name, const GVZContent::tIDMap<Element>& elements, GVZXMLSerializer& serializer,
+void serializeList(const GVZString& name, const IDIndex<Element>& elements, GVZXMLSerializer& serializer,
                    std::uint32_t flags)
 {
     if (elements.empty())
         return;
     serializer.startElement(name, Prefix::kGVZ);
-    for (const auto& [id, element] : elements) {
+    for (Element* element : elements.inIDOrder()) {
         if constexpr (std::is_same_v<Element, GVZObject>) {
             if (element->parent())
                 continue; // its parent writes it

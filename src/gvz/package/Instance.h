@@ -23,6 +23,7 @@ public:
     bool transparent() const noexcept { return m_transparent; }
     std::int32_t geometricVariation() const noexcept { return m_geometricVariation; }
 
+    /// The id and the renderable are keys: neither may change once the instance is filed.
     void setId(GVZString id) noexcept { m_id = std::move(id); }
     void setRenderable(GVZRenderable* renderable) noexcept { m_renderable = renderable; }
     void setNode(std::int32_t node) noexcept { m_node = node; }

@@ -160,7 +160,8 @@ TEST(Content, NestingIsReadAndWrittenUpToItsLimit)
         };
         Library deepest(nest(GVZContentReader::kMaxNesting));
         deepest.content.load();
-        EXPECT_THAT(writtenXml(deepest.content, Serialize::kContent), testing::HasSubstr(name + " id=\"998\""));
+        const std::string innermost = name + " id=\"" + std::to_string(GVZContentReader::kMaxNesting - 2) + '"';
+        EXPECT_THAT(writtenXml(deepest.content, Serialize::kContent), testing::HasSubstr(innermost));
 
         Library tooDeep(nest(100'000));
         EXPECT_THAT(thrownBy([&] { tooDeep.content.load(); }), testing::StartsWith("GVZOverflowException"));
@@ -228,6 +229,10 @@ TEST_F(ContentInstances, UnloadingOneResourceLeavesAnothersAlone)
     EXPECT_FALSE(content.unloadResourceInstances(u"r2", false));
     EXPECT_EQ(content.instances().size(), 2U);
     EXPECT_EQ(content.instances().lookup(u"3"), content.findInstancesByResourceID(u"r1")->get());
+    EXPECT_EQ(content.instances().lookup(u"1"), nullptr);
+
+    readInstances(content, u"r2", instance("1", "f"));
+    EXPECT_EQ(ids(content.instances().inIDOrder()), "1 3 4");
 }
 
 TEST_F(ContentInstances, ChangingAResourceIdLosesNone)
