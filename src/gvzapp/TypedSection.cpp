@@ -1,5 +1,7 @@
 #include "gvzapp/TypedSection.h"
 
+#include "gvzcore/io/ReadFully.h"
+
 #include <algorithm>
 
 namespace GVZApplicationFramework {
@@ -12,14 +14,7 @@ bool offersStreamOpeningWith(const GVZAppResourceAvailableMessage& message, std:
 
     const std::size_t longest = std::ranges::max(openings, {}, &std::string_view::size).size();
     std::string head = allocating(u"Failed to allocate buffer", [&] { return std::string(longest, '\0'); });
-    std::size_t filled = 0;
-    while (filled < longest && stream->available() > 0) {
-        const std::size_t count = stream->read(head.data() + filled, longest - filled);
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    head.resize(filled);
+    head.resize(readFully(*stream, head));
     return std::ranges::any_of(openings, [&](std::string_view opening) { return head.starts_with(opening); });
 }
 

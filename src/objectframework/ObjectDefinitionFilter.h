@@ -18,6 +18,7 @@ public:
         : m_nodeID(std::move(nodeID)), m_qualifier(std::move(qualifier))
     {}
     ObjectDefinitionToken(const ObjectDefinitionToken&) = default;
+    ObjectDefinitionToken& operator=(const ObjectDefinitionToken&) = default;
     ~ObjectDefinitionToken() override { _notifyOwnersOfDeletion(); }
 
     /// By node id, where an empty one counts as "0", and then by qualifier. Against another class of token, by address.

@@ -12,6 +12,9 @@ class ObservableToken : public GVZOwnable
 public:
     using Provider = ObservableProvider<std::unique_ptr<ObservableToken>>;
 
+    ObservableToken() = default;
+    ObservableToken(const ObservableToken&) = default;
+    ObservableToken& operator=(const ObservableToken&) = default;
     ~ObservableToken() override { _notifyOwnersOfDeletion(); }
 
     /// A strict weak ordering among the tokens of one class.

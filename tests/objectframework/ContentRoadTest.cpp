@@ -1,0 +1,172 @@
+#include "Fixtures.h"
+#include "gvz/package/Content.h"
+#include "gvz/package/ContentElement.h"
+#include "gvz/package/ContentManager.h"
+#include "gvz/package/Role.h"
+
+namespace ObjectFramework {
+namespace {
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+const std::string kLibrary = "<Classes><Class id='class'>" + property("inherited", "I") +
+                             "</Class></Classes>"
+                             "<Features><Feature id='feature' classRefs='class'/></Features>"
+                             "<Entities><Entity id='entity' classRefs='class'/><Entity id='plain'/></Entities>"
+                             "<Objects><Object id='door' entityRef='entity'>" +
+                             property("own", "O") +
+                             "</Object><Object id='hinge' entityRef='plain' featureRefs='feature'/>"
+                             "<Object id='unused' entityRef='plain'/></Objects>";
+
+constexpr char kGroups[] = "<Group id='outer' contentElementRefs='outer hinge inner inner'/>"
+                           "<Group id='inner' contentElementRefs='outer entity'/>";
+
+constexpr char kPresentation[] = R"(
+    <ContentPresentation><Presentations><Presentation id="P"><Views>
+      <View id="first"><Nodes>
+        <Node id="1" label="Walls"><Nodes>
+          <ReferenceNode id="2" label="Door" contentElementRefs="door"/>
+          <ReferenceNode id="3" label="Again" contentElementRefs="door"/>
+        </Nodes></Node>
+        <ReferenceNode id="4" label="Lost" contentElementRefs="none"><Nodes><Node id="5" label="Child"/></Nodes>
+        </ReferenceNode>
+      </Nodes></View>
+      <View id="second"><Nodes><Node id="6" label="Only"/></Nodes></View>
+    </Views></Presentation></Presentations></ContentPresentation>)";
+
+/// A sheet with three content definitions: two for the graphics R and Q, and one without instances.
+PackageBuilder package(const std::string& groups = kGroups)
+{
+    const auto definition = [](const std::string& id, const std::string& graphics) {
+        return "<Resource role='content definition' mime='text/xml' contentIds='c' href='s/" + id + "' objectId='" +
+               id + "' parentObjectId='" + graphics + "'/>";
+    };
+    const auto instances = [](const std::string& list) {
+        return "<SectionContent><Instances>" + list + "</Instances></SectionContent>";
+    };
+    PackageBuilder builder;
+    builder.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
+        .section({.name = "s",
+                  .descriptor = "<Page><Resources>" + definition("a", "R") + definition("empty", "R") +
+                                definition("b", "Q") +
+                                "<ContentPresentationResource role='content presentation' mime='text/xml' "
+                                "href='s/p'/></Resources></Page>"})
+        .add("c.content.xml", "<Content>" + kLibrary + "<Groups>" + groups + "</Groups></Content>")
+        .add("s/a", instances("<Instance id='d1' renderableRef='door' node='1'/>"
+                              "<Instance id='h' renderableRef='hinge' node='2'/>"
+                              "<Instance id='f' renderableRef='feature' node='3'/>"))
+        .add("s/empty", instances(""))
+        .add("s/b", instances("<Instance id='d2' renderableRef='door' node='4'/>"))
+        .add("s/p", kPresentation);
+    return builder;
+}
+
+std::unique_ptr<InstanceTree> build(const Sheet& sheet, const GVZString& presentation, const GVZString& view,
+                                    ObservableCache* cache)
+{
+    return TreeBuilder::Build(sheet.section, Role::kContentDefinition, presentation, view, cache);
+}
+
+std::unique_ptr<Observable> observe(const Sheet& sheet, const GVZString& id)
+{
+    GVZContentManager* manager = sheet.section->getContentManager();
+    manager->getContent()->load();
+    return ObservableFactory::ContentElementBuilder::Build(manager->getContent()->getElement(id), manager);
+}
+
+TEST(ContentRoadTest, BuildsTheChosenView)
+{
+    const Sheet sheet(package());
+    const struct
+    {
+        const char16_t* presentation;
+        const char16_t* view;
+        const char* tree;
+    } cases[] = {
+        {u"P", u"", "Walls(Door Again) Lost(Child)"},
+        {u"P", u"second", "Only"},
+        {u"P", u"none", ""},
+        {u"none", u"", "no tree"},
+        {u"", u"", "no tree"},
+    };
+    NodeCache cache;
+    for (const auto& row : cases) {
+        const auto tree = build(sheet, row.presentation, row.view, &cache);
+        EXPECT_EQ(tree ? outline(*tree->getRoot()) : "no tree", row.tree);
+        EXPECT_EQ(cache.getTokenMap().size(), 4U) << "each instance is cached once, however often it is built";
+    }
+    EXPECT_EQ(TreeBuilder::Build(sheet.section, {}, u"P", {}, &cache), nullptr);
+}
+
+TEST(ContentRoadTest, ANodeLeadsToItsPropertiesAndGraphicsUntilTreeAndCacheGo)
+{
+    const Sheet sheet(package());
+    for (const bool cacheGoesFirst : {false, true}) {
+        auto cache = std::make_unique<NodeCache>();
+        auto tree = build(sheet, u"P", {}, cache.get());
+        InstanceTreeNode::Children& top = tree->getRoot()->getChildren();
+        Observable* door = top.lookup(0)->getChildren().lookup(0)->getObservable();
+        EXPECT_EQ(top.lookup(1)->getObservable(), nullptr);
+        EXPECT_THAT(tree->getObservables(), ElementsAre(testing::Key(door)));
+
+        ObservableUtility::GraphicsCollector graphics;
+        ObservableUtility().getGraphics(door, cache.get(), &graphics, sheet.section);
+        EXPECT_THAT(graphics.getGraphics(), ElementsAre(cache->find(u"1", u"R"), cache->find(u"4", u"Q")));
+        ObservableUtility::ResourceIDCollector resources;
+        ObservableUtility().getResourceIDs(door, cache.get(), &resources, sheet.section);
+        EXPECT_THAT(resources.getResourceIDs(), ElementsAre(u"R", u"Q"));
+        for (Observable* observable : {door, cache->find(u"4", u"Q")})
+            EXPECT_THAT(propertiesOf(observable), UnorderedElementsAre("own=O", "inherited=I"));
+
+        if (cacheGoesFirst)
+            cache.reset();
+        tree.reset();
+    }
+}
+
+TEST(ContentRoadTest, EachKindOfElementStandsForItsRenderablesAndTheirInstances)
+{
+    struct Renderables : ObservableRenderableProvider
+    {
+        void add(GVZRenderable* renderable) override { ids += renderable->id().toUTF8() + " "; }
+        std::string ids;
+    };
+    const struct
+    {
+        const char16_t* element;
+        const char* renderables;
+        std::vector<std::uint32_t> nodes;
+    } cases[] = {
+        {u"door", "door ", {1, 4}},
+        {u"unused", "unused ", {}},
+        {u"feature", "feature ", {3, 2}},
+        {u"entity", "door ", {1, 4}},
+        {u"class", "door feature ", {1, 3, 2, 4}},
+        {u"outer", "hinge door ", {2, 1, 4}},
+    };
+    const Sheet sheet(package());
+    for (const auto& row : cases) {
+        const auto observable = observe(sheet, row.element);
+        Renderables renderables;
+        ObservableUtility().getRenderables(observable.get(), &renderables);
+        EXPECT_EQ(renderables.ids, row.renderables);
+        EXPECT_EQ(graphicsIDsOf(observable.get(), sheet.section), row.nodes) << row.renderables;
+    }
+}
+
+TEST(ContentRoadTest, AVeryLongChainOfGroupsIsWalked)
+{
+    constexpr int kLength = 50'000;
+    std::string groups;
+    for (int i = 0; i < kLength; ++i) {
+        const std::string next = i + 1 < kLength ? std::to_string(i + 1) : "hinge";
+        groups += "<Group id='" + std::to_string(i) + "' contentElementRefs='" + next + " " + next + "'/>";
+    }
+    const Sheet sheet(package(groups));
+    EXPECT_THAT(graphicsIDsOf(observe(sheet, u"0").get(), sheet.section), ElementsAre(2));
+}
+
+} // namespace
+} // namespace ObjectFramework

@@ -1,0 +1,83 @@
+#include "Fixtures.h"
+#include "support/Listener.h"
+
+#include <deque>
+
+namespace ObjectFramework {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The tree a(b) c(d), whose nodes report their destruction.
+class InstanceTreeTest : public testing::Test
+{
+protected:
+    InstanceTreeNode* add(InstanceTreeNode* parent, unsigned long key, const GVZString& label)
+    {
+        auto* node = new InstanceTreeNode(label);
+        parent->addChild(key, InstanceTreeNode::Subtree(node));
+        node->setObservable(std::make_unique<ObservableContentItem>());
+        tree.addObservable(node->getObservable(), key);
+        listeners.emplace_back(*node, [this](InstanceDestructionMessage& message) {
+            EXPECT_TRUE(tree.getObservables().contains(message.node->getObservable()));
+            destroyed.append(message.node->getLabel());
+        });
+        return node;
+    }
+
+    GVZString destroyed;
+    std::deque<TestSupport::Listener<InstanceDestructionMessage>> listeners;
+    InstanceTree tree;
+    InstanceTreeNode* c = add(tree.getRoot(), 7, u"c");
+    InstanceTreeNode* d = add(c, 0, u"d");
+    InstanceTreeNode* a = add(tree.getRoot(), 3, u"a");
+    InstanceTreeNode* b = add(a, 0, u"b");
+};
+
+TEST_F(InstanceTreeTest, ClearingDeletesChildrenFirstAndEachNodeBeforeItsObservable)
+{
+    listeners.emplace_back(*tree.getRoot(), [this](InstanceDestructionMessage& message) {
+        destroyed.append(u"/" + message.node->getLabel());
+        throw GVZIOException(u"A handler's failure must not leave the destructor");
+    });
+    tree.clear();
+    EXPECT_EQ(destroyed, u"badc/");
+    EXPECT_EQ(tree.getRoot(), nullptr);
+    EXPECT_THAT(tree.getObservables(), IsEmpty());
+}
+
+TEST_F(InstanceTreeTest, RemovingANodeTakesItsSubtree)
+{
+    tree.removeNode(c);
+    EXPECT_EQ(destroyed, u"dc");
+    EXPECT_EQ(outline(*tree.getRoot()), "a(b)");
+    EXPECT_EQ(tree.getObservables().size(), 2U);
+}
+
+TEST_F(InstanceTreeTest, ANodeIsNeitherAboveNorBelowItself)
+{
+    const struct
+    {
+        InstanceTreeNode *upper, *lower;
+        bool related;
+    } cases[] = {{tree.getRoot(), d, true}, {a, b, true}, {b, a, false}, {a, d, false}, {a, a, false}};
+    for (const auto& row : cases) {
+        EXPECT_EQ(tree.containsNode(row.upper, row.lower), row.related);
+        EXPECT_EQ(tree.hasAncestor(row.lower, row.upper), row.related);
+    }
+}
+
+TEST(InstanceTree, WatchesEquivalentObservablesWithoutOwningThem)
+{
+    Observable first, outliving;
+    InstanceTree tree;
+    tree.addObservable(&first, 1);
+    tree.addObservable(&outliving, 2);
+    tree.addObservable(nullptr, 3);
+    tree.addObservable(std::make_unique<Observable>().get(), 4);
+    EXPECT_THAT(tree.getObservables(), ElementsAre(testing::Pair(&first, 1)));
+}
+
+} // namespace
+} // namespace ObjectFramework

@@ -1,0 +1,229 @@
+#include "Fixtures.h"
+#include "gvz/package/ObjectDefinition.h"
+#include "objectframework/PropertyPtrContainer.h"
+
+namespace ObjectFramework {
+namespace {
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// An instance that is labelled with its id.
+std::string instance(const std::string& id, const std::string& nodes, const std::string& children = "")
+{
+    return "<Instance id='" + id + "' nodes='" + nodes + "' children='" + children + "'><Properties>" +
+           property("name", id) + "</Properties></Instance>";
+}
+
+/// An object definition, read from a package through a filter.
+struct Definition
+{
+    explicit Definition(const std::string& instances, const char16_t* qualifier = u"R", const std::string& lists = "")
+        : sheet(PackageBuilder().section({.name = "s",
+                                          .resources = {{"object definition", "text/xml", "s/objects.xml",
+                                                         "<ObjectDefinition>" + lists + "<Instances>" + instances +
+                                                             "</Instances></ObjectDefinition>"}}}))
+    {
+        filter.setTokenQualifier(qualifier);
+        definition = sheet.section->getObjectDefinition(&filter, nullptr);
+    }
+
+    std::unique_ptr<InstanceTree> build(ObservableCache* cache = nullptr) const
+    {
+        return TreeBuilder::Build(definition.get(), &filter, cache);
+    }
+
+    Sheet sheet;
+    ObservableFactory::ObjectDefinitionFilter filter;
+    std::unique_ptr<GVZObjectDefinition> definition;
+};
+
+Observable* firstObservable(const InstanceTree& tree)
+{
+    return tree.getRoot()->getChildren().value(0)->getObservable();
+}
+
+TEST(ObjectDefinitionRoadTest, BuildsTheTreeThatTheDocumentDescribes)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"", ""},
+        {instance("z", "1", "b y") + instance("y", "2") + instance("b", "3") + instance("a", "4"), "z(y b) a"},
+        {instance("p", "1", "c") + instance("q", "2", "c") + instance("c", "3", "d") + instance("d", "4"),
+         "p(c(d)) q(c(d))"},
+        {instance("r", "1", "a") + instance("a", "2", "a b") + instance("b", "3", "a c") + instance("c", "4"),
+         "r(a(b(c)))"},
+    };
+    for (const auto& [instances, expected] : cases) {
+        const Definition source(instances);
+        EXPECT_EQ(outline(*source.build()->getRoot()), expected);
+    }
+    EXPECT_EQ(outline(*TreeBuilder::Build(nullptr, nullptr, nullptr)->getRoot()), "");
+}
+
+TEST(ObjectDefinitionRoadTest, AnInstanceHasThePropertiesOfItsObjectAndItsSets)
+{
+    const Definition source("<Instance id='i' object='o' nodes='1'><Properties>" + property("size", "own") +
+                                property("tag", "T") + "</Properties></Instance>",
+                            u"R",
+                            "<Properties id='set'>" + property("maker", "M") +
+                                "</Properties><Objects><Object id='o'><Properties refs='set'>" +
+                                property("_name", "Door") + property("size", "object") +
+                                "</Properties></Object></Objects>");
+    const auto tree = source.build();
+    Observable* door = firstObservable(*tree);
+    EXPECT_EQ(outline(*tree->getRoot()), "Door");
+    EXPECT_THAT(propertiesOf(door), ElementsAre("_name=Door", "maker=M", "size=object", "tag=T"));
+
+    GVZProperty added(u"added", u"A");
+    EXPECT_TRUE(ObservableUtility().addProperty(door, &added, false));
+    ObservableLegacyInstance bare(dynamic_cast<ObservableLegacyInstance&>(*door).instance(), u"R");
+    EXPECT_THAT(propertiesOf(&bare), ElementsAre("added=A", "size=own", "tag=T"));
+
+    EXPECT_EQ(thrownBy([] { GVZPropertyPtrContainer().addProperty(nullptr, true); }),
+              "GVZNullPointerException: Property was null");
+}
+
+TEST(ObjectDefinitionRoadTest, TheLabelIsTheFirstNameWithAValue)
+{
+    const struct
+    {
+        std::string ofObject, own;
+        const char* label;
+    } cases[] = {
+        {"", property("Name", "A") + property("name", "B"), "A"},
+        {"", property("Name", "") + property("name", "B"), "B"},
+        {"", property("NAME", "A"), ""},
+        {property("name", ""), property("name", "own"), "own"},
+    };
+    for (const auto& row : cases) {
+        const Definition source("<Instance object='o' nodes='1'><Properties>" + row.own + "</Properties></Instance>",
+                                u"R",
+                                "<Objects><Object id='o'><Properties>" + row.ofObject +
+                                    "</Properties></Object></Objects>");
+        EXPECT_EQ(outline(*source.build()->getRoot()), row.label);
+    }
+}
+
+TEST(ObjectDefinitionRoadTest, ANodeListIsSplitAtEverySeparator)
+{
+    const std::pair<const char*, std::vector<std::uint32_t>> cases[] = {
+        {"12 13,14&#9;15&#10;16", {12, 13, 14, 15, 16}},
+        {"12,13 14", {12, 13, 14}},
+        {"  7 7 ,, x 8y -1 ", {7, 0, 8, 0xFFFFFFFF}},
+    };
+    for (const auto& [nodes, expected] : cases) {
+        const Definition source(instance("i", nodes));
+        EXPECT_EQ(graphicsIDsOf(firstObservable(*source.build())), expected) << nodes;
+    }
+}
+
+TEST(ObjectDefinitionRoadTest, TheFilterKnowsOnlyWhatTheDefinitionKeeps)
+{
+    const Definition source(instance("a", "1 0") + instance("a", "2") + instance("b", "1 3"), u"2R",
+                            "<Objects><Object id='o'><Properties>" + property("kept", "yes") +
+                                "</Properties></Object><Object id='o'/></Objects>");
+    const auto idAt = [&](const char16_t* node, const char16_t* qualifier) {
+        const auto* found = source.filter.findInstance(Token(node, qualifier));
+        return found ? found->id() : u"none";
+    };
+    EXPECT_EQ(idAt(u"1", u"2R"), u"a");
+    EXPECT_EQ(idAt(u"", u"2R"), u"a");
+    EXPECT_EQ(idAt(u"3", u"2R"), u"b");
+    EXPECT_EQ(idAt(u"2", u"2R"), u"none");
+    EXPECT_EQ(idAt(u"12", u"R"), u"none");
+    EXPECT_EQ(source.filter.findObject(u"o")->propertyCount(), 1U);
+}
+
+TEST(ObjectDefinitionRoadTest, AFailedBuildLeavesNothingInTheCache)
+{
+    const std::string sound = instance("a", "1", "b") + instance("b", "2", "c");
+    const struct
+    {
+        std::string instances;
+        const char16_t* qualifier;
+        const char* failure;
+    } cases[] = {
+        {sound + instance("c", " "), u"R", "GVZUnexpectedException: Instance parent resource ID not found."},
+        {sound, u"unknown", "GVZUnexpectedException: No tokens"},
+    };
+    for (const auto& row : cases) {
+        NodeCache cache;
+        const Definition source(row.instances, row.qualifier);
+        EXPECT_EQ(thrownBy([&] { source.build(&cache); }), row.failure);
+        EXPECT_THAT(cache.getTokenMap(), IsEmpty());
+        ObservableLegacyInstance first(source.filter.findInstance(Token(u"1", row.qualifier)), {});
+        EXPECT_EQ(cache.findObservable(&first), nullptr);
+    }
+}
+
+TEST(ObjectDefinitionRoadTest, TreeAndCacheMayGoInEitherOrder)
+{
+    const Definition source(instance("a", "1 2", "c") + instance("b", "3", "c") + instance("c", "4"));
+
+    auto cache = std::make_unique<NodeCache>();
+    auto tree = source.build(cache.get());
+    EXPECT_EQ(cache->find(u"2"), firstObservable(*tree));
+    EXPECT_EQ(tree->getObservables().size(), 3U);
+    tree.reset();
+    EXPECT_THAT(cache->getTokenMap(), IsEmpty());
+
+    tree = source.build(cache.get());
+    cache.reset();
+    EXPECT_EQ(outline(*tree->getRoot()), "a(c) b(c)");
+}
+
+TEST(ObjectDefinitionRoadTest, ARebuiltTreeTakesOverTheTokensOfTheOldOne)
+{
+    const std::string instances = instance("a", "1 2");
+    const Definition original(instances);
+    const Definition readAgain(instances);
+    for (const Definition* source : {&original, &readAgain}) {
+        NodeCache cache;
+        auto old = original.build(&cache);
+        source->build(&cache).reset();
+        EXPECT_EQ(cache.find(u"1"), firstObservable(*old)) << "deleting an equivalent observable changes nothing";
+
+        const auto rebuilt = source->build(&cache);
+        EXPECT_EQ(cache.find(u"1"), firstObservable(*old));
+        old.reset();
+        Observable* current = firstObservable(*rebuilt);
+        EXPECT_EQ(cache.find(u"1"), current);
+        EXPECT_EQ(cache.find(u"2"), current);
+        EXPECT_EQ(cache.findObservable(current), current);
+    }
+}
+
+TEST(ObjectDefinitionRoadTest, AVeryLongChainOfChildrenIsBuiltSearchedAndDeleted)
+{
+    constexpr int kLength = 100'000;
+    std::string chain;
+    for (int i = 0; i < kLength; ++i)
+        chain += "<Instance nodes='1' id='" + std::to_string(i) + "' children='" + std::to_string(i + 1) + "'/>";
+    const Definition source(chain);
+    const auto tree = source.build();
+
+    InstanceTreeNode* deepest = tree->getRoot();
+    int depth = 0;
+    for (; !deepest->getChildren().empty(); ++depth)
+        deepest = deepest->getChildren().value(0);
+    EXPECT_EQ(depth, kLength);
+    EXPECT_TRUE(tree->containsNode(tree->getRoot(), deepest));
+    EXPECT_TRUE(tree->hasAncestor(deepest, tree->getRoot()));
+}
+
+TEST(ObjectDefinitionRoadTest, ChildrenSharedLevelUponLevelAreRefused)
+{
+    std::string levels;
+    for (int level = 0; level < 64; ++level) {
+        const std::string below = "l" + std::to_string(level + 1) + " r" + std::to_string(level + 1);
+        for (const char* side : {"l", "r"})
+            levels += instance(side + std::to_string(level), "1 2 3 4 5 6 7 8", below);
+    }
+    const Definition source(levels);
+    EXPECT_EQ(thrownBy([&] { source.build(); }),
+              "GVZOverflowException: The object definition repeats too many shared instances.");
+}
+
+} // namespace
+} // namespace ObjectFramework

@@ -1,0 +1,123 @@
+#include "Fixtures.h"
+#include "gvz/package/Entity.h"
+#include "gvz/package/Instance.h"
+
+#include <deque>
+
+namespace ObjectFramework {
+namespace {
+
+using testing::IsEmpty;
+
+TEST(ObservableTest, TheOrderIsAStrictWeakOneWithLegacyInstancesLast)
+{
+    // Text order runs against address order, and the ids differ in length.
+    const char16_t* const ids[] = {u"zz", u"m", u"aa", u"", u"", u"aa"};
+    GVZEntity elements[std::size(ids)];
+    GVZInstance instances[std::size(ids)];
+    GVZDefinedObjectInstance defined[] = {GVZDefinedObjectInstance(1), GVZDefinedObjectInstance(2)};
+
+    // Each with a name for what it stands for.
+    std::vector<std::pair<std::unique_ptr<Observable>, GVZString>> all;
+    for (int copy = 0; copy < 2; ++copy) {
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            elements[i].setId(ids[i]);
+            instances[i].setId(ids[i]);
+            const GVZString name = *ids[i] ? ids[i] : GVZString(std::to_string(i));
+            all.emplace_back(std::make_unique<ObservableContentElement>(nullptr, &elements[i]), u"element " + name);
+            all.emplace_back(std::make_unique<ObservableInstanceSurrogate>(&instances[i]), u"instance " + name);
+        }
+        all.emplace_back(std::make_unique<ObservableLegacyInstance>(&defined[0], u"R"), u"legacy 1");
+        all.emplace_back(std::make_unique<ObservableLegacyStoredInstance>(&defined[1], nullptr, u"Q"), u"legacy 2");
+        all.emplace_back(std::make_unique<Observable>(), u"plain");
+        all.emplace_back(std::make_unique<ObservableGraphics>(u"R"), copy ? u"graphics" : u"other graphics");
+    }
+
+    // An order is a strict weak one exactly when it agrees with the number of items below each.
+    const auto rank = [&](const Observable& observable) {
+        return std::ranges::count_if(all, [&](const auto& other) { return *other.first < observable; });
+    };
+    for (const auto& [a, nameA] : all) {
+        for (const auto& [b, nameB] : all) {
+            SCOPED_TRACE((nameA + u" against " + nameB).toUTF8());
+            EXPECT_EQ(*a < *b, rank(*a) < rank(*b));
+            EXPECT_EQ(rank(*a) == rank(*b), nameA == nameB);
+            if (nameB.view().starts_with(u"legacy") && !nameA.view().starts_with(u"legacy")) {
+                EXPECT_TRUE(*a < *b);
+            }
+        }
+    }
+}
+
+TEST(PropertiesCollectorTest, KeepsRepeatsAndIndexesTheFirst)
+{
+    ObservableUtility::PropertiesCollector collector;
+    for (GVZProperty given : {GVZProperty(u"n", u"1", u"c"), GVZProperty(u"n", u"2"), GVZProperty(u"n", u"3", u"c")})
+        collector.add(&given);
+
+    ASSERT_EQ(collector.getProperties().size(), 3U);
+    EXPECT_EQ(collector.getProperties()[2].value(), u"3");
+    EXPECT_EQ(collector.getIndex(),
+              (ObservableUtility::PropertiesCollector::Index{{u"", {{u"n", 1}}}, {u"c", {{u"n", 0}}}}));
+}
+
+class ObservableCacheTest : public testing::Test
+{
+protected:
+    Observable* add(const GVZString& id, int node, const GVZString& resource = u"R")
+    {
+        GVZInstance& instance = instances.emplace_back();
+        instance.setId(id);
+        instance.setNode(node);
+        return ObservableFactory::InstanceBuilder::Build(&instance, nullptr, resource, &cache).get();
+    }
+
+    NodeCache cache;
+    std::deque<GVZInstance> instances; // goes first: a cache that is destroyed reads no model
+};
+
+TEST_F(ObservableCacheTest, TheFirstOfEquivalentsAnswers)
+{
+    Observable* first = add(u"same", 1);
+    Observable* equivalent = add(u"same", 2);
+    Observable* sameNode = add(u"other", 1);
+
+    EXPECT_EQ(cache.findObservable(equivalent), first);
+    EXPECT_EQ(cache.findObservable(sameNode), sameNode);
+    EXPECT_EQ(cache.find(u"1"), first);
+    EXPECT_EQ(cache.find(u"2"), equivalent);
+    EXPECT_EQ(cache.find(u"0"), nullptr);
+    EXPECT_EQ(cache.find(u"3"), nullptr);
+}
+
+TEST_F(ObservableCacheTest, ChangedTokensMoveToTheirNewPlace)
+{
+    Observable* settled = add(u"a", 1, u"M");
+    Observable* moving = add(u"b", 1, u"pending");
+    Token update({}, u"A");
+    cache.updateToken(&update);
+
+    EXPECT_EQ(cache.find(u"1", u"A"), moving);
+    EXPECT_EQ(cache.find(u"1", u"M"), settled);
+    EXPECT_EQ(cache.find(u"1", u"pending"), nullptr);
+
+    InstanceTreeNode().setObservable(moving);
+    EXPECT_EQ(cache.find(u"1", u"A"), nullptr);
+}
+
+TEST_F(ObservableCacheTest, ATokenThatSomeoneElseDeletesIsDropped)
+{
+    add(u"a", 1);
+    ObservableToken* token = cache.getTokenMap().begin()->first;
+    GVZOwner thief;
+    token->own(thief);
+    delete token;
+    EXPECT_THAT(cache.getTokenMap(), IsEmpty());
+
+    Token stranger(u"1", u"R");
+    EXPECT_EQ(TestSupport::thrownBy([&] { cache.notifyOwnableDeletion(stranger); }),
+              "GVZUnexpectedException: Unexpected ownable deletion.");
+}
+
+} // namespace
+} // namespace ObjectFramework
