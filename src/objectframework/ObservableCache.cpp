@@ -62,6 +62,7 @@ ObservableCache::Entry& ObservableCache::enter(Observable& observable)
         throw;
     }
     entry.front().observable = m_observables.insert(node.extract(node.begin()));
+    entry.front().sequence = m_nextSequence++;
     address->second = entry.begin();
     m_entries.splice(m_entries.end(), entry);
     return m_entries.back();
@@ -113,13 +114,24 @@ void ObservableCache::forget(EntryIndex::iterator address) noexcept
         releaseOwnable(*this, m_observableByToken.extract(place).key());
 }
 
-void ObservableCache::_changeTokens(const std::function<bool(ObservableToken&)>& change)
+void ObservableCache::_changeTokens(ObservableToken& first, ObservableToken& last,
+                                    const std::function<void(ObservableToken&)>& change)
 {
-    for (Entry& entry : m_entries) {
-        for (TokenMap::iterator& place : entry.tokens) {
-            // Taking a node out by its position compares nothing, so its key may have changed already.
-            if (change(*place->first))
-                place = m_observableByToken.insert(m_observableByToken.extract(place));
+    // In the order of addition, so that equivalent tokens keep their order.
+    std::map<std::uint64_t, Entry*> affected;
+    const auto end = m_observableByToken.upper_bound(&last);
+    for (auto place = m_observableByToken.lower_bound(&first); place != end; ++place) {
+        Entry& entry = *m_entryByAddress.at(place->second);
+        affected.emplace(entry.sequence, &entry);
+    }
+
+    for (const auto& [sequence, entry] : affected) {
+        for (TokenMap::iterator& place : entry->tokens) {
+            if (*place->first < first || last < *place->first)
+                continue;
+            auto node = m_observableByToken.extract(place);
+            change(*node.key());
+            place = m_observableByToken.insert(std::move(node));
         }
     }
 }

@@ -51,9 +51,10 @@ protected:
     /// Hands the tokens of `observable` to `provider`.
     virtual void _makeToken(Observable* observable, ObservableToken::Provider* provider) = 0;
 
-    /// Offers every token to `change`, which must not throw, and moves those for which it returns true to their new
-    /// place in the order.
-    void _changeTokens(const std::function<bool(ObservableToken&)>& change);
+    /// Hands the tokens from `first` to `last`, inclusive, to `change`, which must not throw, and moves each to its new
+    /// place in the order. The cost does not grow with the number of other tokens. After a throw nothing has changed.
+    void _changeTokens(ObservableToken& first, ObservableToken& last,
+                       const std::function<void(ObservableToken&)>& change);
 
 private:
     using Observables = std::multiset<Observable*, tPointeeLess>;
@@ -63,6 +64,7 @@ private:
     {
         Observables::iterator observable;
         std::vector<TokenMap::iterator> tokens;
+        std::uint64_t sequence = 0; // the order of addition
     };
     using Entries = std::list<Entry>;
     using EntryIndex = std::unordered_map<const IGVZOwnable*, Entries::iterator>;
@@ -74,6 +76,7 @@ private:
     TokenMap m_observableByToken;
     Entries m_entries; // in the order added
     EntryIndex m_entryByAddress;
+    std::uint64_t m_nextSequence = 0;
 };
 
 } // namespace ObjectFramework

@@ -29,12 +29,12 @@ public:
     /// Moves all tokens of the resource "pending" to the resource of `token`.
     void updateToken(ObservableToken* token) override
     {
-        _changeTokens([&](ObservableToken& held) {
+        Token first(u"0", u"");
+        Token last(u"z", u"");
+        _changeTokens(first, last, [&](ObservableToken& held) {
             auto& node = static_cast<Token&>(held);
-            if (node.qualifier() != u"pending")
-                return false;
-            node = Token(node.nodeID(), static_cast<Token*>(token)->qualifier());
-            return true;
+            if (node.qualifier() == u"pending")
+                node = Token(node.nodeID(), static_cast<Token*>(token)->qualifier());
         });
     }
 
@@ -55,7 +55,8 @@ protected:
 struct Sheet
 {
     explicit Sheet(const TestSupport::PackageBuilder& builder)
-        : stream(TestSupport::streamOver(builder.bytes())), reader(*stream),
+        : stream(TestSupport::streamOver(builder.bytes())),
+          reader(*stream),
           section(reader.getManifest()->findSectionByName(u"s"))
     {
         if (section->findResourceByHREF(u"s/descriptor.xml"))

@@ -1,0 +1,194 @@
+#include "evarncore/loader/EVarnSectionLoader.h"
+
+#include "evarncore/Internal.h"
+#include "evarncore/crash/Minidump.h"
+#include "evarncore/messages/LoadMessages.h"
+#include "evarncore/messages/Problems.h"
+#include "gvz/package/Resource.h"
+#include "gvzapp/Section.h"
+#include "pageobjects/Collection.h"
+#include "pageobjects/Resource.h"
+#include "platform/com/Activation.h"
+#include "platform/windows/StructuredException.h"
+
+EVarnSectionLoader::EVarnSectionLoader(EVarnSectionLoaderData* data) : m_data(data)
+{
+    if (!data)
+        throw GVZNullPointerException(u"A loader needs a section");
+    if (GVZAppSection* section = data->getLoaderSection())
+        section->addOwner(*this);
+}
+
+EVarnSectionLoader::~EVarnSectionLoader()
+{
+    if (GVZAppSection* section = m_data ? data().getLoaderSection() : nullptr)
+        section->removeOwner(*this);
+}
+
+void EVarnSectionLoader::notifyOwnableDeletion(IGVZOwnable& /*ownable*/)
+{
+    m_data = nullptr;
+}
+
+void EVarnSectionLoader::begin()
+{
+    const ScopedSeTranslator translator(&MiniDump::translateStructuredException);
+    const ComInitialization com;
+    ignoringFailure([&] { _Load(); });
+}
+
+void EVarnSectionLoader::suspend() {}
+
+void EVarnSectionLoader::resume() {}
+
+void EVarnSectionLoader::end()
+{
+    m_abort = true;
+    if (EVarnSectionLoaderData* section = m_data)
+        section->abortLoad();
+}
+
+HRESULT EVarnSectionLoader::_Load()
+{
+    if (!m_data)
+        return E_FAIL;
+
+    HRESULT result = E_FAIL;
+    try {
+        result = recordOutcome(bringIntoScene());
+    } catch (const GVZException& failure) {
+        ignoringFailure([&] { reportError(&failure); });
+    } catch (...) {
+        ignoringFailure([&] { reportError(); });
+    }
+    return finish(result);
+}
+
+HRESULT EVarnSectionLoader::bringIntoScene()
+{
+    SectionState& state = *data().getLock();
+    if (m_abort)
+        return E_ABORT;
+    if (!state.has(SectionState::kComObjectsCreated))
+        return E_FAIL;
+    if (state.has(SectionState::kLoaded))
+        return showAgain();
+
+    const SectionState::Raised loading(state, SectionState::kLoading);
+    return loadPage();
+}
+
+HRESULT EVarnSectionLoader::showAgain()
+{
+    data().loadSkipped();
+    send(SectionLoadBeginMessage(token(), &m_privateData));
+    data().redraw();
+    return S_OK;
+}
+
+HRESULT EVarnSectionLoader::loadPage()
+{
+    CComPtr<IZrCollection> resources;
+    std::int32_t count = 0;
+    HRESULT result = data().getResourceCollection(m_roles, resources.put());
+    if (SUCCEEDED(result) && resources)
+        result = resources->get_Count(&count);
+
+    const auto goOn = [&] { return SUCCEEDED(result) && !m_abort; };
+    if (goOn()) {
+        send(SectionLoadBeginMessage(token(), &m_privateData));
+        data().beginPage();
+    }
+    for (std::int32_t index = 1; index <= count && goOn(); ++index)
+        result = loadItem(*resources, index);
+    return goOn() ? data().endPage() : result;
+}
+
+HRESULT EVarnSectionLoader::loadItem(IZrCollection& resources, std::int32_t index)
+{
+    const auto reported = [&](HRESULT failure) {
+        reportError();
+        return failure;
+    };
+
+    CComPtr<IDispatch> found;
+    HRESULT result = resources.Find(CComVariant(index), found.put());
+    if (FAILED(result))
+        return reported(result);
+    if (m_abort)
+        return result;
+    const CComPtr<IZrResource> item = found.as<IZrResource>();
+    if (!item)
+        return reported(E_FAIL);
+
+    CComVariant packageResource;
+    result = item->get_PackageResource(&packageResource);
+    if (FAILED(result))
+        return result;
+    auto* resource = referencedObject<GVZResource>(packageResource);
+    if (!resource)
+        return reported(E_FAIL);
+    if (!announce(*resource) || m_abort)
+        return result;
+
+    if (const auto graphic = item.as<IZrGraphicResource>(); graphic && data().isFromClassic())
+        result = graphic->put_TransformMode(ZrTransformMode::kNone);
+    return SUCCEEDED(result) && !m_abort ? data().loadResource(item.get()) : result;
+}
+
+bool EVarnSectionLoader::announce(GVZResource& resource)
+{
+    if (resource.role() == Role::kContentPresentation) {
+        send(ContentPresentationDataAvailableMessage(token()));
+        return true;
+    }
+
+    GVZAppSection* section = data().getLoaderSection();
+    const ResponsePtr response = section ? section->ask(ResourceLoadBeginMessage(&resource, token())) : nullptr;
+    if (response && response->status == GVZAppMessage::Response::kStop)
+        m_abort = true;
+    const auto* availability = dynamic_cast<const GVZAppResourceAvailableMessage::Response*>(response.get());
+    return !availability || !availability->getResourceFound();
+}
+
+HRESULT EVarnSectionLoader::recordOutcome(HRESULT result)
+{
+    if (m_abort) {
+        data().getLock()->set(SectionState::kAborted);
+        return E_ABORT;
+    }
+    if (SUCCEEDED(result))
+        data().getLock()->set(SectionState::kLoaded);
+    return result;
+}
+
+HRESULT EVarnSectionLoader::finish(HRESULT result) noexcept
+{
+    // The host waits for the last messages and the callback, so no step that fails may keep the later ones from
+    // running.
+    if (FAILED(result))
+        ignoringFailure([&] { data().clearScene(); });
+    if (m_abort)
+        result = E_ABORT;
+    if (SUCCEEDED(result)) {
+        ignoringFailure([&] { data().refreshViews(); });
+        ignoringFailure([&] { send(SectionLoadPrivateDataMessage(token(), result)); });
+    }
+    ignoringFailure([&] { data().loadFinished(result); });
+    ignoringFailure([&] { send(SectionLoadEndMessage(token(), &m_privateData, result)); });
+    ignoringFailure([&] { send(SectionLoadCompleteMessage(token(), &m_privateData, result)); });
+    ignoringFailure([&] { notifyCallback(); });
+    return result;
+}
+
+void EVarnSectionLoader::send(GVZAppMessage&& message) const
+{
+    if (GVZAppSection* section = data().getLoaderSection())
+        section->dispatch(message);
+}
+
+void EVarnSectionLoader::reportError(const GVZException* cause) const
+{
+    if (GVZAppSection* section = data().getLoaderSection())
+        reportLoadError(*section, cause);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "evarncore/InstanceTreeData.h"
+#include "evarncore/Internal.h"
+#include "objectframework/InstanceTree.h"
+#include "platform/windows/CriticalSection.h"
+
+/// One of a sheet's two instance trees, with what it was built from.
+struct SheetTree
+{
+    explicit SheetTree(GVZString role = {}) { data.role = std::move(role); }
+    ~SheetTree() { release(); }
+
+    /// Deletes the tree before the definition that its observables point into. The caller holds the lock.
+    void release() noexcept
+    {
+        tree.reset();
+        data.objectDefinition.reset();
+        data.filter.reset();
+    }
+
+    /// Exchanges everything but the role and the lock.
+    void swapContents(SheetTree& other) noexcept
+    {
+        tree.swap(other.tree);
+        data.objectDefinition.swap(other.data.objectDefinition);
+        data.filter.swap(other.data.filter);
+    }
+
+    /// Held to build, release or walk the tree: the loader's thread walks that of the markups. Messages are dispatched
+    /// with it held, so it comes before every other lock of the sheet.
+    CRITICAL_SECTION lock;
+    InstanceTreeData data;
+    /// Null until it is built.
+    std::unique_ptr<InstanceTree> tree;
+};

@@ -1,0 +1,98 @@
+#include "evarncore/messages/SectionMessages.h"
+#include "evarncore/sheet/ZrEVarnSectionImp.h"
+#include "evarncore/util/TempFiles.h"
+#include "gvz/package/Section.h"
+#include "platform/windows/File.h"
+
+namespace {
+
+/// Answers with what `produce` gives, and with E_FAIL when that is null or 0, or when it throws.
+template <class T, class Produce>
+HRESULT answerIfKnown(T* out, Produce produce) noexcept
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = T();
+    return failOnException([&] {
+        *out = produce();
+        return *out ? S_OK : E_FAIL;
+    });
+}
+
+} // namespace
+
+HRESULT ZrEVarnSectionImp::getThumbnailFile(GVZString* path)
+{
+    if (!path)
+        return E_INVALIDARG;
+    return failOnException([&] {
+        *path = m_thumbnail.path();
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::getThumbnailStream(GVZInputStream** stream)
+{
+    return answerIfKnown(stream, [&] { return m_thumbnail.openStream().release(); });
+}
+
+HRESULT ZrEVarnSectionImp::getThumbnailWidth(std::uint32_t* width)
+{
+    return answerIfKnown(width, [&] { return m_thumbnail.width(); });
+}
+
+HRESULT ZrEVarnSectionImp::getThumbnailHeight(std::uint32_t* height)
+{
+    return answerIfKnown(height, [&] { return m_thumbnail.height(); });
+}
+
+bool ZrEVarnSectionImp::setThumbnail(GVZResource* resource)
+{
+    return SUCCEEDED(failOnException([&] {
+        m_thumbnail.setResource(resource);
+        return S_OK;
+    }));
+}
+
+HRESULT ZrEVarnSectionImp::setThumbnailFile(const GVZString* path)
+{
+    if (!path || path->empty())
+        return E_INVALIDARG;
+    return guarded([&] {
+        m_thumbnail.setPath(*path);
+        dispatch(ThumbnailChangedMessage(this));
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setThumbnailWidth(std::int32_t width)
+{
+    if (width < 1)
+        return E_INVALIDARG;
+    m_thumbnail.setWidth(width);
+    return S_OK;
+}
+
+HRESULT ZrEVarnSectionImp::setThumbnailHeight(std::int32_t height)
+{
+    if (height < 1)
+        return E_INVALIDARG;
+    m_thumbnail.setHeight(height);
+    return S_OK;
+}
+
+HRESULT ZrEVarnSectionImp::extractResourceToTempFile(const GVZString* href, GVZString* path)
+{
+    if (!href || !path)
+        return E_INVALIDARG;
+    return failOnException([&] {
+        // Allocated first, so that nothing can fail once the file exists.
+        std::u16string name(MAX_PATH, u'\0');
+        GVZResource* resource = _boundSection().findResourceByHREF(*href);
+        if (!resource || !ZrUtil::writeStreamToTempFile(resource->getInputStream().get(), name.data()))
+            return E_FAIL;
+        name.resize(name.find(u'\0'));
+        *path = std::move(name);
+        return S_OK;
+    });
+}

@@ -1,0 +1,84 @@
+#include "evarncore/util/ThumbnailAccess.h"
+
+#include "evarncore/ZrSection.h"
+#include "evarncore/messages/SectionMessages.h"
+#include "evarncore/util/TempFiles.h"
+#include "gvz/package/GraphicResource.h"
+#include "gvz/package/Section.h"
+#include "gvzapp/Section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ZrUtil {
+namespace {
+
+std::int64_t wholePixels(double coordinate) noexcept
+{
+    using Limits = std::numeric_limits<std::int32_t>;
+    if (std::isnan(coordinate))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp<double>(coordinate, Limits::min(), Limits::max()));
+}
+
+std::uint32_t pixelsBetween(double from, double to) noexcept
+{
+    return static_cast<std::uint32_t>(std::abs(wholePixels(from) - wholePixels(to)));
+}
+
+} // namespace
+
+GVZGraphicResource* ThumbnailAccess::findThumbnailResource() const
+{
+    const GVZSection* section = m_section.getToolkitSection();
+    if (!section)
+        return nullptr;
+    const auto thumbnails = section->findResourcesByRole(Role::kThumbnail);
+    return thumbnails->valid() ? dynamic_cast<GVZGraphicResource*>(thumbnails->get()) : nullptr;
+}
+
+std::unique_ptr<GVZInputStream> ThumbnailAccess::openStream() const
+{
+    GVZGraphicResource* thumbnail = findThumbnailResource();
+    return thumbnail ? thumbnail->getInputStream() : nullptr;
+}
+
+std::uint32_t ThumbnailAccess::width() const
+{
+    const GVZGraphicResource* thumbnail = findThumbnailResource();
+    return thumbnail ? pixelsBetween(thumbnail->extents()[0], thumbnail->extents()[2]) : 0;
+}
+
+std::uint32_t ThumbnailAccess::height() const
+{
+    const GVZGraphicResource* thumbnail = findThumbnailResource();
+    return thumbnail ? pixelsBetween(thumbnail->extents()[1], thumbnail->extents()[3]) : 0;
+}
+
+GVZString& ThumbnailAccess::getTempFilePath(GVZString& path)
+{
+    if (!m_tempFile)
+        m_tempFile = copyStreamToTempFile(openStream().get(), "thumb", /*deleteOnDestroy=*/true);
+    return path = m_tempFile ? m_tempFile->file().name() : GVZString();
+}
+
+void ThumbnailAccess::setThumbnail(GVZResource* resource)
+{
+    GVZSection* section = m_section.getToolkitSection();
+    if (!resource || !section)
+        return;
+
+    discardTempFile();
+    for (GVZResource* thumbnail : toVector(section->findResourcesByRole(Role::kThumbnail))) {
+        if (thumbnail != resource)
+            section->_detachResource(thumbnail, /*deleteIfOwned=*/true);
+    }
+    if (!section->holdsResource(*resource))
+        section->addResource(resource, /*own=*/true);
+
+    if (auto* shown = dynamic_cast<ZrSection*>(&m_section))
+        m_section.dispatch(ThumbnailChangedMessage(shown));
+}
+
+} // namespace ZrUtil
