@@ -1,5 +1,9 @@
 # How a folder becomes a target.
 
+include(GNUInstallDirs)
+set(EVARN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/evarncore)
+set(CMAKE_INSTALL_RPATH $ORIGIN $ORIGIN/../${CMAKE_INSTALL_LIBDIR})
+
 # evarn_library(<target> <folder> [EXCEPT <subfolder>] [PUBLIC <lib>...] [PRIVATE <lib>...])
 #
 # A shared library of every source below <folder>, or an interface library where there are only headers. Libraries
@@ -20,6 +24,8 @@ function(evarn_library target folder)
         target_include_directories(${target} INTERFACE ${root})
         target_link_libraries(${target} INTERFACE ${arg_PUBLIC})
     endif()
+    target_compile_features(${target} INTERFACE cxx_std_20)
+    install(TARGETS ${target} EXPORT EVarnCoreTargets INCLUDES DESTINATION ${EVARN_INSTALL_INCLUDEDIR})
 endfunction()
 
 # evarn_embed(<target> <file>...)
@@ -35,10 +41,15 @@ function(evarn_embed target)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/embedded)
 endfunction()
 
-# evarn_tests(<folder> <lib>...)
+# evarn_tests(<folder> <lib>... [RESOURCE_LOCK <name>])
 #
-# One test program of the sources directly in <folder>: gvz/opc gives gvz_opc_tests, with the label gvz.
+# One test program of the sources directly in <folder>: gvz/opc gives gvz_opc_tests, with the label gvz. Tests
+# that share a resource lock never run side by side.
 function(evarn_tests folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" RESOURCE_LOCK "")
+    if(arg_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -46,8 +57,8 @@ function(evarn_tests folder)
     string(REPLACE "/" "_" target ${folder}_tests)
     string(REGEX MATCH "^[^/]+" label ${folder})
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE ${ARGN} TestSupport GTest::gmock_main)
+    target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} TestSupport GTest::gmock_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES LABELS ${label} TIMEOUT 300)
+        PROPERTIES LABELS ${label} TIMEOUT 300 ${lock})
 endfunction()

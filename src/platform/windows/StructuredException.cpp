@@ -110,7 +110,7 @@ public:
 private:
     stack_t m_previous{};
     bool m_installed;
-    std::array<char, std::size_t{256} * 1024> m_memory;
+    alignas(std::max_align_t) std::array<char, std::size_t{256} * 1024> m_memory;
 };
 
 ScopedSeTranslator::ScopedSeTranslator(Translator translator) noexcept

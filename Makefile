@@ -1,0 +1,44 @@
+# The front door. Each target installs the Debian packages that it lacks, and leaves the rest to CMake's presets.
+
+PACKAGE ?= build/release/samples/sample.gvz
+JOBS ?= $(shell nproc)
+SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
+
+.PHONY: build test run check format check-style check-asan check-tsan clean
+.NOTPARALLEL:
+
+# $(call build,<preset>[,<targets>])
+build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
+# $(call test,<preset>)
+test = $(call build,$(1)) && ctest --preset $(1) -j $(JOBS)
+
+build:
+	@scripts/install-packages build
+	$(call build,release)
+
+test:
+	@scripts/install-packages build test
+	$(call test,release)
+
+run:
+	@scripts/install-packages build
+	@($(call build,release,sheethost sample)) >&2
+	build/release/bin/sheethost "$(PACKAGE)"
+
+check: check-style check-asan check-tsan
+
+check-style:
+	@scripts/install-packages style
+	@clang-format-19 --dry-run --Werror $(SOURCES)
+	scripts/check-layers
+
+check-asan check-tsan: check-%:
+	@scripts/install-packages build test
+	$(call test,$*)
+
+format:
+	@scripts/install-packages style
+	@clang-format-19 -i $(SOURCES)
+
+clean:
+	rm -rf build

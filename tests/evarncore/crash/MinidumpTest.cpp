@@ -1,0 +1,124 @@
+#include "evarncore/crash/Minidump.h"
+
+#include "gvzcore/ansi/String.h"
+#include "platform/windows/DebugOutput.h"
+#include "support/Crash.h"
+#include "support/Settings.h"
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
+using namespace TestSupport;
+using namespace testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Minidump : public Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!kFaultsCanBeTranslated)
+            GTEST_SKIP();
+        debugOutput.clear();
+        SetDebugOutputListener([](const char* text) noexcept { debugOutput += text; });
+    }
+    void TearDown() override { SetDebugOutputListener(nullptr); }
+
+    static void set(const char* name, RegistryType type, const std::string& text)
+    {
+        ASSERT_EQ(RegSetValue(R"(HKEY_CURRENT_USER\Software\Brenmoor\GVZ Common\Debug)", name, {type, text}), 0);
+    }
+
+    /// The path of the dump that a crash leaves.
+    static fs::path crash(void (*fault)() = dereferenceNull)
+    {
+        debugOutput.clear();
+        try {
+            const ScopedSeTranslator translator(MiniDump::translateStructuredException);
+            fault();
+        } catch (const Minidump_Exception& caught) {
+            EXPECT_EQ(caught.code, EXCEPTION_ACCESS_VIOLATION);
+            return GVZCore::GVZString(caught.path.data()).toUTF8();
+        }
+        return "no exception";
+    }
+
+    inline static std::string debugOutput;
+    const TempSettings settings;
+};
+
+TEST_F(Minidump, IsWrittenOnlyWhenTheSettingIsTheNumberOne)
+{
+    constexpr const char* kDeclined = "MINIDUMP: Writing MINIDUMP...\n"
+                                      "MINIDUMP: Not writing MINIDUMP... (invalid or missing registry value)\n";
+    EXPECT_EQ(crash(), "");
+    EXPECT_THAT(debugOutput, EndsWith(kDeclined));
+    for (const auto& [type, text] : {std::pair(REG_SZ, "1"), std::pair(REG_DWORD, "2")}) {
+        set("Enable Minidump", type, text);
+        EXPECT_EQ(crash(), "");
+    }
+
+    set("Enable Minidump", REG_DWORD, "1");
+    const fs::path dump = crash();
+    EXPECT_THAT(settings.temporaryFiles(), ElementsAre(dump));
+    EXPECT_THAT(dump.filename().string(),
+                MatchesRegex(R"(Tarnwell\.7\.0\.0\.928_[0-9]{4}(_[0-9]{2}){5}_[0-9]{4}__[0-9a-f]+\.dmp)"));
+    EXPECT_EQ(fs::status(dump).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_THAT(readFile(dump), AllOf(HasSubstr("signal: 11\naddress: 0x0000000000000000\nregisters:\n"),
+                                      ContainsRegex("backtrace:.*evarncore_crash_tests")));
+    EXPECT_THAT(debugOutput, EndsWith("MINIDUMP: Finished writing MINIDUMP.\n"));
+}
+
+TEST_F(Minidump, TakesItsFolderSettingsAsPrefixes)
+{
+    set("Enable Minidump", REG_DWORD, "1");
+    set("Log Path", REG_EXPAND_SZ, settings.path() / "log-");
+    set("Minidump Path", REG_SZ, "");
+    EXPECT_THAT(crash().string(), StartsWith(settings.path() / "log-Tarnwell"));
+    set("Minidump Path", REG_SZ, settings.path() / "missing/");
+    EXPECT_FALSE(fs::exists(crash()));
+    EXPECT_THAT(debugOutput, HasSubstr("MINIDUMP: Error in creating MiniDump file: 2\n"));
+    set("Minidump Path", REG_SZ, std::string(4090, 'x'));
+    crash();
+    EXPECT_THAT(debugOutput, EndsWith("greater than 4096 characters ... aborting minidump.\n"));
+
+    set("DbgHelp Path", REG_SZ, settings.path() / "");
+    crash();
+    EXPECT_THAT(debugOutput, EndsWith("MINIDUMP: Failed to load DbgHelp.dll\nMINIDUMP: Not writing MINIDUMP...\n"));
+    EXPECT_FALSE(LoadLibraryW(u"libm.so.6")) << "a bare name must not be searched for";
+}
+
+TEST_F(Minidump, IsAbandonedWhileTheMutexIsHeldElsewhere)
+{
+    set("Enable Minidump", REG_DWORD, "1");
+    NamedMutex held("_ZrUtil_Minidump_");
+    ASSERT_TRUE(held.acquire(std::chrono::seconds(30)));
+    EXPECT_EXIT(_exit(crash().empty() && debugOutput.starts_with("MINIDUMP: Failed to acquire global mutex") ? 7 : 0),
+                ExitedWithCode(7), "");
+}
+
+TEST_F(Minidump, OtherThreadsKeepTheHostsHandlerWhichComesBackAfterwards)
+{
+    const auto crashElsewhere = [] {
+        const auto hosts = [](int) { _exit(7); };
+        signal(SIGSEGV, hosts);
+        crash();
+        if (signal(SIGSEGV, hosts) != hosts)
+            _exit(1);
+        crash([] { std::thread(dereferenceNull).join(); });
+    };
+    EXPECT_EXIT(crashElsewhere(), ExitedWithCode(7), "");
+}
+
+TEST_F(Minidump, UnreadablePointersAreLeftAlone)
+{
+    MiniDump::translateStructuredException(EXCEPTION_ACCESS_VIOLATION, reinterpret_cast<EXCEPTION_POINTERS*>(16));
+    EXPECT_EQ(debugOutput, "Bad exception pointer passed for exception reason");
+}
+
+} // namespace

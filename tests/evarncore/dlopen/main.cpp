@@ -1,0 +1,57 @@
+// A host that links none of our code: it opens the component, registers and unregisters it, and closes it.
+//
+//     dlopen_host LIBRARY        with XDG_CONFIG_HOME set to a folder for the registry
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::cerr << "not so: " << what << '\n';
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+template <class... Args>
+std::uint32_t call(void* library, const char* name, Args... args)
+{
+    void* entry = dlsym(library, name);
+    require(entry != nullptr, name);
+    return static_cast<std::uint32_t>(reinterpret_cast<std::int32_t (*)(Args...)>(entry)(args...));
+}
+
+bool fileMentions(const std::string& path, const char* text)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {}).find(text) != std::string::npos;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr std::uint32_t kClassNotAvailable = 0x80040111;
+    const char* settings = std::getenv("XDG_CONFIG_HOME");
+    require(argc == 2 && settings, "a library and a configuration folder are given");
+    const std::string registry = std::string(settings) + "/evarncore/registry";
+
+    void* library = dlopen(argv[1], RTLD_NOW);
+    require(library != nullptr, "the library opens");
+    const std::uint32_t anyId[4] = {};
+    void* object = nullptr;
+    require(call(library, "DllGetClassObject", anyId, anyId, &object) == kClassNotAvailable, "DllMain has run");
+    require(call(library, "DllRegisterServer") == 0 && fileMentions(registry, "EVarnCore.DLL"), "it registers");
+    require(call(library, "DllUnregisterServer") == 0 && !fileMentions(registry, "EVarnCore"), "it unregisters");
+    require(call(library, "DllCanUnloadNow") == 0 && dlclose(library) == 0, "it closes");
+    require(!fileMentions("/proc/self/maps", "libEVarnCore") && !fileMentions("/proc/self/maps", "libGVZ"),
+            "it has left the process");
+}
