@@ -15,7 +15,7 @@ class GVZAppMessageDispatcher;
 class GVZAppSection;
 } // namespace GVZApplicationFramework
 
-class ZrSectionUnavailableMessage;
+struct ZrSectionUnavailableMessage;
 
 /// What every kind of section offers the host. The interface has no destructor among its operations: a section is
 /// deleted through its application section or its own class.
