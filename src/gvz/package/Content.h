@@ -2,6 +2,7 @@
 
 #include "gvz/package/reader/ContentReader.h"
 #include "gvz/package/reader/ContentResourceReader.h"
+#include "gvz/package/utility/AddedNamespaces.h"
 #include "gvz/package/utility/IDIndex.h"
 #include "gvz/package/utility/ResourceInstances.h"
 #include "gvzcore/Owner.h"
@@ -146,7 +147,7 @@ public:
     /// Writes the manifest's entry, the content document, or the instances of the chosen resource.
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
     /// Declares a namespace on the root of the content document.
-    void addNamespace(const GVZString& prefix, const GVZString& uri) override;
+    const GVZXMLNamespace* addNamespace(const GVZString& prefix, const GVZString& uri) override;
 
 private:
     /// For an element, the elements that name it, in filing order.
@@ -198,7 +199,7 @@ private:
     GVZContentManager* m_contentManager = nullptr;
     GVZPackageReader* m_packageReader = nullptr;
     bool m_loaded = false;
-    std::map<GVZString, GVZXMLNamespace> m_namespaces; // by prefix
+    AddedNamespaces m_namespaces;
 
     std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
     tLibrary m_library;

@@ -25,11 +25,9 @@ void serializeList(const GVZString& name, const IDIndex<Element>& elements, GVZX
 
 } // namespace
 
-void GVZContent::addNamespace(const GVZString& prefix, const GVZString& uri)
+const GVZXMLNamespace* GVZContent::addNamespace(const GVZString& prefix, const GVZString& uri)
 {
-    if (m_namespaces.contains(prefix))
-        throw GVZUnexpectedException(u"This namespace has already been defined.");
-    m_namespaces.try_emplace(prefix, prefix, uri);
+    return &m_namespaces.add(prefix, uri);
 }
 
 void GVZContent::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gvz/package/utility/AddedNamespaces.h"
 #include "gvz/presentation/ContentPresentationReferenceNode.h"
 #include "gvz/presentation/ModelScene.h"
-#include "gvz/presentation/utility/AddedNamespaces.h"
 
 #include <optional>
 
@@ -35,7 +35,10 @@ public:
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
     /// Declares a namespace on the element; the prefix comes without its colon. Throws GVZUnexpectedException for one
     /// that is taken.
-    void addNamespace(const GVZString& prefix, const GVZString& uri) override { m_namespaces.add(prefix, uri); }
+    const GVZXMLNamespace* addNamespace(const GVZString& prefix, const GVZString& uri) override
+    {
+        return &m_namespaces.add(prefix, uri);
+    }
 
 private:
     void _preProcessHandler(const GVZModelSceneChangeHandler& change);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gvz/package/Resource.h"
+#include "gvz/package/utility/AddedNamespaces.h"
 #include "gvz/presentation/ContentPresentationDocument.h"
-#include "gvz/presentation/utility/AddedNamespaces.h"
 
 namespace GVZToolkit {
 
@@ -19,7 +19,10 @@ public:
     /// In a presentation document, the document; elsewhere the resource.
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
     /// Keeps the namespace without writing it. Throws GVZUnexpectedException for a prefix that is taken.
-    void addNamespace(const GVZString& prefix, const GVZString& uri) override { m_namespaces.add(prefix, uri); }
+    const GVZXMLNamespace* addNamespace(const GVZString& prefix, const GVZString& uri) override
+    {
+        return &m_namespaces.add(prefix, uri);
+    }
 
 private:
     AddedNamespaces m_namespaces;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gvz/package/utility/AddedNamespaces.h"
 #include "gvz/presentation/ContentPresentationDocument.h"
-#include "gvz/presentation/utility/AddedNamespaces.h"
 
 namespace GVZToolkit {
 
@@ -28,7 +28,10 @@ public:
     /// one. In a presentation document, the document.
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
     /// Keeps the namespace without writing it. Throws GVZUnexpectedException for a prefix that is taken.
-    void addNamespace(const GVZString& prefix, const GVZString& uri) override { m_namespaces.add(prefix, uri); }
+    const GVZXMLNamespace* addNamespace(const GVZString& prefix, const GVZString& uri) override
+    {
+        return &m_namespaces.add(prefix, uri);
+    }
 
     const GVZString& href() const noexcept { return m_href; }
     bool loaded() const noexcept { return m_loaded; }

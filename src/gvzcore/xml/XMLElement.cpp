@@ -11,7 +11,7 @@ GVZXMLNamespaceBase::GVZXMLNamespaceBase(GVZString prefix, GVZString uri)
         throw GVZInvalidArgumentException(u"The full namespace definition must be provided.");
 }
 
-void GVZXMLSerializableBase::addNamespace(const GVZString&, const GVZString&)
+const GVZXMLNamespaceBase* GVZXMLSerializableBase::addNamespace(const GVZString&, const GVZString&)
 {
     throw GVZNotImplementedException(u"This serializable entity does not support additional namespaces.");
 }

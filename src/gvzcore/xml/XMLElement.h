@@ -36,8 +36,9 @@ public:
     /// The prefix of the element's name.
     virtual GVZString namespaceXML(std::uint32_t flags) const = 0;
     virtual void setDefaultNamespace(const GVZString& prefix) { m_defaultNamespace = prefix; }
-    /// Only the root of a document takes further namespaces; the others throw GVZNotImplementedException.
-    virtual void addNamespace(const GVZString& prefix, const GVZString& uri);
+    /// Only the root of a document takes further namespaces, and returns the one it keeps; the others throw
+    /// GVZNotImplementedException.
+    virtual const GVZXMLNamespaceBase* addNamespace(const GVZString& prefix, const GVZString& uri);
 
 protected:
     const GVZString& defaultNamespace() const noexcept { return m_defaultNamespace; }
