@@ -13,14 +13,28 @@ using Record = GVZMemoryManager::tRecord;
 
 std::vector<Record*> leastRecentlyUsed(const GVZMemoryManager& manager, std::size_t count)
 {
-    std::vector<Record*> records;
-    records.reserve(manager.usedCount());
-    for (Record* record = manager.usedRecords(); record; record = record->next)
-        records.push_back(record);
+    struct Candidate
+    {
+        std::int32_t stamp;
+        std::uint32_t position; // in the used list, which settles equal stamps
+        Record* record;
 
-    std::ranges::stable_sort(records, {},
-                             [](const Record* record) { return static_cast<std::int32_t>(record->accessStamp); });
-    records.resize(count);
+        bool operator<(const Candidate& other) const noexcept
+        {
+            return stamp != other.stamp ? stamp < other.stamp : position < other.position;
+        }
+    };
+
+    std::vector<Candidate> candidates;
+    candidates.reserve(manager.usedCount());
+    std::uint32_t position = 0;
+    for (Record* record = manager.usedRecords(); record; record = record->next)
+        candidates.push_back({static_cast<std::int32_t>(record->accessStamp), position++, record});
+    std::sort(candidates.begin(), candidates.end());
+
+    std::vector<Record*> records(count);
+    for (std::size_t i = 0; i < count; ++i)
+        records[i] = candidates[i].record;
     return records;
 }
 
