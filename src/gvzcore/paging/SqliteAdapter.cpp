@@ -12,7 +12,7 @@ namespace GVZCore {
 namespace {
 
 // No journal file is written, but a journal is kept in memory: without any, a batch that runs out of disk could not
-// be rolled back, and would damage the records of the batches before it.
+// be rolled back, and might damage the records of the batches before it.
 constexpr char kCreateStore[] = "PRAGMA journal_mode = MEMORY;"
                                 "CREATE TABLE records (key INTEGER PRIMARY KEY, bytes BLOB);";
 
