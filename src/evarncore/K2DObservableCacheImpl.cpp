@@ -67,6 +67,12 @@ void K2DObservableCacheImpl::add(Observable* observable)
     ObservableCache::add(observable);
 }
 
+void K2DObservableCacheImpl::adopt(std::unique_ptr<Observable> observable)
+{
+    const auto held = hold();
+    ObservableCache::adopt(std::move(observable));
+}
+
 Observable* K2DObservableCacheImpl::findByToken(ObservableToken* token)
 {
     const auto held = hold();

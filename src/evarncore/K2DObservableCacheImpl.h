@@ -34,6 +34,7 @@ public:
 
     /// Throws GVZUnexpectedException when the resource that draws the observable is not registered.
     void add(ObjectFramework::Observable* observable) override;
+    void adopt(std::unique_ptr<ObjectFramework::Observable> observable) override;
     ObjectFramework::Observable* findByToken(ObjectFramework::ObservableToken* token) override;
     ObjectFramework::Observable* findObservable(ObjectFramework::Observable* observable) override;
     void notifyOwnableDeletion(GVZCore::IGVZOwnable& ownable) override;

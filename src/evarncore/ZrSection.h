@@ -31,7 +31,7 @@ class K2DObservableCacheImpl;
 ///
 /// Every operation runs on the host's thread, and may be called while a loader is at work unless it says otherwise. A
 /// null out pointer is E_INVALIDARG. Failures are result codes: E_OUTOFMEMORY when memory runs out, and E_FAIL for
-/// anything else that goes wrong inside. Only the three operations that say so can throw.
+/// anything else that goes wrong inside. No operation throws.
 class ZrSection : public ZrBaseSection
 {
 public:
@@ -105,13 +105,13 @@ public:
     /// A sheet has nothing to do: S_OK.
     virtual HRESULT prepareForDisplay() = 0;
 
-    /// Releases the tree and puts an empty one in its place, which stays the section's. Throws GVZMemoryException.
+    /// Releases the tree and puts an empty one in its place, which stays the section's. Null when memory runs out.
     virtual ObjectFramework::InstanceTree* createMarkupInstanceTree() = 0;
     virtual ObjectFramework::InstanceTree* createStandardInstanceTree() = 0;
     virtual HRESULT releaseMarkupInstanceTree() = 0;
     virtual HRESULT releaseInstanceTree() = 0;
     /// Replaces `found` by the observables that groups such as "instance,<resource id>,<node id>;..." name, and tells
-    /// whether there are any. Throws GVZMemoryException.
+    /// whether there are any. It finds none when memory runs out, nor before the trees are built.
     virtual bool findObservablesFromParam(const GVZCore::GVZString* parameter,
                                           std::set<ObjectFramework::Observable*>* found) = 0;
     /// Stays the section's; null after release().
@@ -144,9 +144,9 @@ public:
     virtual HRESULT ignoreStringPair(GVZCore::GVZString first, GVZCore::GVZString second) = 0;
     virtual HRESULT ignoreString(GVZCore::GVZString text) = 0;
 
-    /// Gives `resource` to the toolkit section, below `parent` when that is not null; `addResult` receives the resource
-    /// container's answer. Once a load has collected the resources, `hostObject` receives the new one's page object,
-    /// and what it held is released. Not during a load.
+    /// Gives `resource` to the toolkit section, below `parent` when that is not null; `addResult` receives the address
+    /// of the resource that had the same href, which is now the caller's, or 0. Once a load has collected the
+    /// resources, `hostObject` receives the new one's page object, and what it held is released. Not during a load.
     virtual HRESULT addMarkupResource(GVZToolkit::GVZResource* resource, GVZToolkit::GVZResource* parent,
                                       IDispatch** hostObject, std::uint64_t* addResult) = 0;
     /// Takes `resource` out of the section; `index` receives the place that it had among the loaded resources. Not

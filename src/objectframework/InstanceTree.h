@@ -40,6 +40,8 @@ public:
     InstanceTreeNode* getRoot() const noexcept { return m_root.get(); }
     /// Each distinct observable of the tree, with the value that it was added with.
     const ObservableMap& getObservables() const noexcept { return m_observables; }
+    /// Goes by the address alone, so it may be asked of an observable that has been deleted.
+    bool watches(IGVZOwnable* observable) const { return m_watched.contains(observable); }
 
 private:
     InstanceTreeNode::Subtree m_root;

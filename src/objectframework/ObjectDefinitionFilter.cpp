@@ -1,6 +1,6 @@
 #include "objectframework/ObjectDefinitionFilter.h"
 
-#include "objectframework/NodeList.h"
+#include "gvzcore/ansi/Runs.h"
 
 namespace ObjectFramework {
 
@@ -41,7 +41,7 @@ ObjectDefinitionFilter::provideInstance(std::unique_ptr<GVZDefinedObjectInstance
 
     std::optional<GVZString>& qualifier = entry->second;
     try {
-        forEachNodeID(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
+        forEachRun(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
             m_instancesByToken.try_emplace(ObjectDefinitionToken(nodeID, m_qualifier), instance.get());
             if (!qualifier)
                 qualifier = m_qualifier;

@@ -35,8 +35,6 @@ public:
     /// Becomes the primary owner of `observable` and, if that has graphics and no tokens yet, makes them. When making
     /// them throws, the observable stays in the cache.
     virtual void add(Observable* observable);
-    /// The same; frees the observable when the cache fails to take it.
-    void adopt(std::unique_ptr<Observable> observable);
 
     // Both give null when nothing is equivalent.
     virtual Observable* findByToken(ObservableToken* token);
@@ -55,6 +53,11 @@ protected:
     /// place in the order. The cost does not grow with the number of other tokens. After a throw nothing has changed.
     void _changeTokens(ObservableToken& first, ObservableToken& last,
                        const std::function<void(ObservableToken&)>& change);
+
+public:
+    /// add() that frees the observable when the cache fails to take it. Declared last, so that it takes no place among
+    /// the operations above.
+    virtual void adopt(std::unique_ptr<Observable> observable);
 
 private:
     using Observables = std::multiset<Observable*, tPointeeLess>;

@@ -8,8 +8,8 @@
 #include "gvz/package/ObjectDefinition.h"
 #include "gvz/package/Role.h"
 #include "gvz/package/Section.h"
+#include "gvzcore/ansi/Runs.h"
 #include "objectframework/ContentWalk.h"
-#include "objectframework/NodeList.h"
 #include "objectframework/ObservableCache.h"
 #include "objectframework/PropertyPtrContainer.h"
 
@@ -194,7 +194,7 @@ void ObservableUtility::getGraphicsIDs(Observable* observable, ObservableGraphic
         return;
 
     if (const GVZDefinedObjectInstance* defined = definedInstanceOf(observable)) {
-        forEachNodeID<char>(defined->nodes().toUTF8(), " ,\t\n", [&](std::string_view nodeID) {
+        forEachRun<char>(defined->nodes().toUTF8(), " ,\t\n", [&](std::string_view nodeID) {
             provider->add(static_cast<std::uint32_t>(GVZString::StringToInt(nodeID)));
         });
         return;

@@ -1,7 +1,6 @@
 #include "evarncore/messages/Problems.h"
 #include "evarncore/messages/SectionMessages.h"
 #include "evarncore/sheet/GraphicsTypes.h"
-#include "evarncore/sheet/MarkupCodes.h"
 #include "evarncore/sheet/ResourceObjects.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "gvz/package/Section.h"
@@ -179,35 +178,9 @@ HRESULT ZrEVarnSectionImp::endPage()
     return result;
 }
 
-void ZrEVarnSectionImp::_prepareMarkupNodes()
-{
-    const std::lock_guard held(m_markupTree.lock);
-    const auto visitMarkupNodes = [&](auto prepare) {
-        if (!m_markupTree.tree)
-            return;
-        for (const auto& entry : m_markupTree.tree->getObservables()) {
-            Observable& markup = *entry.first;
-            const auto visit = [&](IZrPageObjectNode3& node) {
-                prepare(markup, node);
-                return S_OK;
-            };
-            if (FAILED(_visitObjectNodes(&markup, visit)))
-                return;
-        }
-    };
-
-    m_scene->ClearFillRenditionsToHandleWhenSwappingColors();
-    visitMarkupNodes([](Observable& markup, IZrPageObjectNode3& node) {
-        if (MarkupCodes::of(markup).hasFill())
-            node.PrepareFillForColorSwap();
-    });
-    m_scene->ClearRenditionToHandleForGreyScale();
-    visitMarkupNodes([](Observable& /*markup*/, IZrPageObjectNode3& node) { node.PrepareForGreyScale(); });
-}
-
 HRESULT ZrEVarnSectionImp::loadFinished(HRESULT result)
 {
-    return SUCCEEDED(result) ? setMarkupVisible(m_markupVisible) : S_OK;
+    return SUCCEEDED(result) ? _applyMarkupVisibility() : S_OK;
 }
 
 HRESULT ZrEVarnSectionImp::abortLoad()

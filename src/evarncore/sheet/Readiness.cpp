@@ -28,7 +28,7 @@ HRESULT ZrEVarnSectionImp::registerGraphicResources()
         _registerStreams();
         _buildInstanceTrees(m_markupTree, /*announce=*/true);
         if (m_state.has(SectionState::kLoaded))
-            setMarkupVisible(m_markupVisible);
+            _applyMarkupVisibility();
     });
     m_state.set(SectionState::kGraphicResourcesRegistered);
     return S_OK;

@@ -5,6 +5,9 @@
 #include "objectframework/InstanceTree.h"
 #include "platform/windows/CriticalSection.h"
 
+#include <ranges>
+#include <vector>
+
 /// One of a sheet's two instance trees, with what it was built from.
 struct SheetTree
 {
@@ -25,6 +28,21 @@ struct SheetTree
         tree.swap(other.tree);
         data.objectDefinition.swap(other.data.objectDefinition);
         data.filter.swap(other.data.filter);
+    }
+
+    /// Takes the lock, and hands `visit` each observable until that returns a failure. What `visit` removes from the
+    /// tree meanwhile, as a handler of the host's may, is passed over; it may even release the tree.
+    template <class Visit>
+    void visitObservables(Visit visit)
+    {
+        const std::lock_guard held(lock);
+        if (!tree)
+            return;
+        const auto observables = std::views::keys(tree->getObservables());
+        for (Observable* observable : std::vector(observables.begin(), observables.end())) {
+            if (tree && tree->watches(observable) && FAILED(visit(*observable)))
+                return;
+        }
     }
 
     /// Held to build, release or walk the tree: the loader's thread walks that of the markups. Messages are dispatched

@@ -248,7 +248,6 @@ private:
     HRESULT _failLoad(HRESULT failure);
     /// From now on the stream follows the visibility of markups.
     void _addMarkupStream(std::uint32_t number);
-    void _prepareMarkupNodes();
 
     // Views.cpp
 
@@ -264,8 +263,27 @@ private:
     // InstanceTrees.cpp
 
     /// Builds the standard or the markup tree, unless it exists. With `announce`, each markup of a new tree is sent
-    /// as a MarkupFoundMessage. Throws nothing; after a failure there is no tree.
+    /// as a MarkupFoundMessage. Throws nothing. A tree that cannot be built is E_FAIL and leaves nothing behind; one
+    /// whose announcement fails stays.
     HRESULT _buildInstanceTrees(SheetTree& which, bool announce);
+    /// Changes `which` only when all went well.
+    void _fillTree(SheetTree& which, const GVZString& contentRole);
+    HRESULT _announceFoundMarkups();
+    HRESULT _getTree(SheetTree& which, InstanceTree** tree);
+    HRESULT _getTreeData(SheetTree& which, InstanceTreeData** data);
+
+    // Markups.cpp
+
+    /// Calls `send(markup, sectionName)` for each markup, once the graphic resources are registered. A failure only
+    /// ends the announcements.
+    template <class Send>
+    void _announceMarkups(Send send);
+    /// Brings the scene's markups, and their status marks, in line with what the host has asked for. Any thread.
+    HRESULT _applyMarkupVisibility();
+    /// The caller holds the markup tree's lock.
+    void _showMarkupStatus(bool shown);
+    /// Tells the scene which nodes are markups, whose colours it treats apart.
+    void _prepareMarkupNodes();
 
     SectionState m_state;
     std::uint32_t m_token;

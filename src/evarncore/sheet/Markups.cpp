@@ -1,0 +1,185 @@
+#include "evarncore/messages/MarkupMessages.h"
+#include "evarncore/sheet/MarkupCodes.h"
+#include "evarncore/sheet/ResourceObjects.h"
+#include "evarncore/sheet/ZrEVarnSectionImp.h"
+#include "gvz/package/Section.h"
+
+#include <limits>
+
+HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
+{
+    const HRESULT attached = ZrShownSectionImpl::attach(document);
+    if (m_markupsAnnounced) {
+        _announceMarkups(
+            [&](Observable& markup, const GVZString& name) { dispatch(MarkupCreatedMessage(&markup, name, true)); });
+    }
+    return attached;
+}
+
+ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
+{
+    if (message.section != this)
+        return nullptr;
+
+    _announceMarkups([&](Observable& markup, const GVZString& name) {
+        m_markupsAnnounced = true;
+        dispatch(MarkupDeletedMessage(&markup, name));
+    });
+    dispatch(message);
+    return nullptr;
+}
+
+template <class Send>
+void ZrEVarnSectionImp::_announceMarkups(Send send)
+{
+    InstanceTree* tree = nullptr;
+    GVZString name;
+    if (!m_state.has(SectionState::kGraphicResourcesRegistered) || FAILED(getMarkupInstanceTree(&tree)) ||
+        FAILED(getName(&name)))
+        return;
+
+    ignoringFailure([&] {
+        m_markupTree.visitObservables([&](Observable& markup) {
+            send(markup, name);
+            return S_OK;
+        });
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setMarkupVisible(bool visible)
+{
+    m_markupVisible = visible;
+    return _applyMarkupVisibility();
+}
+
+HRESULT ZrEVarnSectionImp::_applyMarkupVisibility()
+{
+    return guarded([&] {
+        // The flag is read under the lock, so that the later of two threads leaves the scene as the host last asked.
+        const std::lock_guard held(m_markupTree.lock);
+        const bool visible = m_markupVisible;
+        if (m_scene) {
+            for (const std::uint32_t number : m_streams.markups())
+                m_scene->SetK2dVisible(number, visible);
+        }
+        if (m_markupStatusDisplay)
+            _showMarkupStatus(visible);
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setMarkupStatusDisplay(bool shown)
+{
+    return guarded([&] {
+        const std::lock_guard held(m_markupTree.lock);
+        m_markupStatusDisplay = shown;
+        if (m_markupVisible)
+            _showMarkupStatus(shown);
+        return S_OK;
+    });
+}
+
+void ZrEVarnSectionImp::_showMarkupStatus(bool shown)
+{
+    if (!m_markupTree.tree)
+        return;
+
+    m_markupTree.visitObservables([&](Observable& markup) {
+        const MarkupCodes codes = MarkupCodes::of(markup);
+        if (codes.status <= MarkupCodes::kNone)
+            return S_OK;
+        return _visitObjectNodes(&markup, [&](IZrPageObjectNode3& node) {
+            if (shown)
+                node.ShowStatusMark(codes.status, codes.type);
+            else
+                node.HideStatusMark(codes.status, codes.type);
+            return S_OK;
+        });
+    });
+    redraw();
+}
+
+void ZrEVarnSectionImp::_prepareMarkupNodes()
+{
+    m_scene->ClearFillRenditionsToHandleWhenSwappingColors();
+    m_markupTree.visitObservables([&](Observable& markup) {
+        const bool hasFill = MarkupCodes::of(markup).hasFill();
+        return _visitObjectNodes(&markup, [&](IZrPageObjectNode3& node) {
+            if (hasFill)
+                node.PrepareFillForColorSwap();
+            return S_OK;
+        });
+    });
+
+    m_scene->ClearRenditionToHandleForGreyScale();
+    m_markupTree.visitObservables([&](Observable& markup) {
+        return _visitObjectNodes(&markup, [](IZrPageObjectNode3& node) {
+            node.PrepareForGreyScale();
+            return S_OK;
+        });
+    });
+}
+
+HRESULT ZrEVarnSectionImp::addMarkupResource(GVZResource* resource, GVZResource* parent, IDispatch** hostObject,
+                                             std::uint64_t* addResult)
+{
+    if (!resource || !hostObject || !addResult)
+        return E_INVALIDARG;
+
+    return guarded([&] {
+        if (GVZSection* section = getToolkitSection()) {
+            if (parent)
+                resource->setParentObjectID(parent->objectID());
+            *addResult = reinterpret_cast<std::uintptr_t>(
+                section->addResource(resource, /*own=*/true, /*replace=*/true, /*deleteReplaced=*/false));
+        }
+
+        const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();
+        if (!loaded)
+            return S_OK;
+        const CComPtr<IZrResource> object = makeResourceObject(*resource, _needsCompleteTransform());
+        if (!object)
+            return E_FAIL;
+        if (const auto parentObject = parent ? itemByKey<IZrResource>(loaded.get(), parent->href().view()) : nullptr)
+            object->put_Parent(parentObject.get());
+
+        const HRESULT added = loaded->Add(object.get(), CComBSTR(resource->href().view()).get());
+        if (FAILED(added))
+            return E_FAIL;
+        object.as<IDispatch>().assignTo(hostObject);
+        return added;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::removeMarkupResource(GVZResource* resource, std::uint32_t* index, bool deleteResource)
+{
+    if (!resource || !index)
+        return E_INVALIDARG;
+
+    *index = std::numeric_limits<std::uint32_t>::max();
+    return guarded([&] {
+        const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();
+        std::int32_t place = 0;
+        if (loaded) {
+            throwIfFailed(loaded->get_Index(CComBSTR(resource->href().view()).get(), &place));
+            *index = static_cast<std::uint32_t>(place);
+        }
+        // The section goes first: it refuses a resource whose href is now another's, and that one keeps its object.
+        if (GVZSection* section = getToolkitSection())
+            section->removeResource(*resource, deleteResource);
+        if (place > 0)
+            loaded->Remove(place);
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::getMarkupResourceItem(GVZResource* resource, IDispatch** hostObject)
+{
+    if (!resource || !hostObject)
+        return E_INVALIDARG;
+
+    return guarded([&] {
+        const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();
+        return loaded ? loaded->Find(CComVariant(resource->href().view()), hostObject) : E_FAIL;
+    });
+}
