@@ -1,0 +1,187 @@
+#include "evarncore/OpenPackage.h"
+
+#include "evarncore/messages/LoadMessages.h"
+#include "evarncore/messages/ProblemMessages.h"
+#include "gvz/package/Manifest.h"
+#include "gvz/package/Section.h"
+
+namespace TestSupport {
+namespace {
+
+std::string sheetName(std::size_t index)
+{
+    return "sheet" + std::to_string(index + 1);
+}
+
+void addSection(PackageBuilder& builder, const char16_t* type, const std::string& name, const std::string& root,
+                const std::string& rootAttributes, const SectionText& text)
+{
+    std::string listed;
+    for (const ResourceText& resource : text.resources) {
+        const std::string href = name + "/" + resource.id;
+        listed += "<" + resource.element + " objectId='" + resource.id + "' role='" + resource.role + "' mime='" +
+                  resource.mime + "' href='" + href + "' size='" +
+                  std::to_string(resource.content.value_or("").size()) + "' " + resource.attributes + ">" +
+                  resource.children + "</" + resource.element + ">";
+        if (resource.content)
+            builder.add(href, *resource.content);
+    }
+    builder.section({.type = utf8(type),
+                     .name = name,
+                     .descriptor = "<" + root + " " + rootAttributes + "><Properties>" + text.properties +
+                                   "</Properties>" + text.children + "<Resources>" + listed + "</Resources></" + root +
+                                   ">"});
+}
+
+std::string packageOf(const PackageText& text)
+{
+    PackageBuilder builder;
+    builder.manifestChildren("<Properties>" + text.manifestProperties + "</Properties>");
+    if (text.global)
+        addSection(builder, SectionType::kEVarnGlobal, "global", "Global", "", *text.global);
+    for (std::size_t i = 0; i < text.sheets.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        addSection(builder, SectionType::kEVarn, sheetName(i), "Page",
+                   "name='Sheet " + number + "' plotOrder='" + number + "'", text.sheets[i]);
+    }
+    return builder.bytes();
+}
+
+std::string nameOf(HRESULT result)
+{
+    const std::map<HRESULT, std::string> names = {
+        {S_OK, "S_OK"}, {E_FAIL, "E_FAIL"}, {E_ABORT, "E_ABORT"}, {E_INVALIDARG, "E_INVALIDARG"}};
+    return names.contains(result) ? names.at(result) : std::to_string(result);
+}
+
+} // namespace
+
+ResourceText graphics(std::string id, std::optional<std::string> opcodes, std::string role)
+{
+    return {"GraphicResource", std::move(id), std::move(role), "application/x-k2d", std::move(opcodes)};
+}
+
+ResourceText image(std::string id, std::string role, std::string attributes)
+{
+    return {"ImageResource", id, std::move(role), "image/png", "pixels of " + id, std::move(attributes)};
+}
+
+ResourceText font(std::string id, const std::string& canonicalName)
+{
+    return {"FontResource", id, "font", "application/x-font", "glyphs of " + id, "canonicalName='" + canonicalName + "'"};
+}
+
+ResourceText objects(const std::string& parentID, const std::string& instances, std::string role)
+{
+    return {"Resource",
+            parentID + "-objects",
+            std::move(role),
+            "text/xml",
+            "<ObjectDefinition><Instances>" + instances + "</Instances></ObjectDefinition>",
+            "parentObjectId='" + parentID + "'"};
+}
+
+std::string instance(const std::string& id, const std::string& nodes, const std::string& properties)
+{
+    return "<Instance id='" + id + "' nodes='" + nodes + "'><Properties>" + property("name", id) + properties +
+           "</Properties></Instance>";
+}
+
+std::string property(const std::string& name, const std::string& value, const std::string& category)
+{
+    return "<Property name='" + name + "' value='" + value + "' category='" + category + "'/>";
+}
+
+OpenPackage::OpenPackage(const PackageText& text)
+    : m_bytes(streamOver(packageOf(text))), m_reader(*m_bytes),
+      m_sheetRelay(text.temporaryDocument ? std::make_unique<ZrEVarnSection::TempDocMessageRelay>()
+                                          : std::make_unique<ZrEVarnSection::MessageRelay>())
+{
+    m_document.addRelay(SectionType::kEVarn, *m_sheetRelay);
+    m_document.addRelay(SectionType::kEVarnGlobal, m_globalRelay);
+    const auto attached = [&]<class Section>(Section* made, const std::string& name) {
+        m_document.add(std::unique_ptr<Section>(made), *m_reader.getManifest()->findSectionByName(GVZString(name)));
+        throwIfFailed(made->attach(&m_document));
+        m_document.registerHandlers(*made);
+        return made;
+    };
+
+    if (text.global)
+        m_global = attached(ZrEVarnGlobalSection::create(), "global");
+    for (std::size_t i = 0; i < text.sheets.size(); ++i) {
+        m_sheets.push_back(attached(ZrEVarnSection::create(text.temporaryDocument), sheetName(i)));
+        if (text.withScenes)
+            throwIfFailed(sheet(i).createScene(m_sceneHost.get()));
+    }
+    if (text.delivered)
+        deliver();
+}
+
+OpenPackage::~OpenPackage()
+{
+    for (std::size_t i = 0; i < m_sheets.size(); ++i)
+        destroySheet(i);
+    EXPECT_THAT(m_folder.temporaryFiles(), testing::IsEmpty());
+}
+
+void OpenPackage::deliver()
+{
+    m_document.announce(m_reader.getManifest());
+    for (GVZAppSection* section : m_document.sections())
+        EXPECT_TRUE(m_document.deliver(*section));
+}
+
+void OpenPackage::destroySheet(std::size_t index)
+{
+    if (ZrEVarnSection* leaving = std::exchange(m_sheets.at(index), nullptr)) {
+        leaving->detach();
+        m_document.destroy(*leaving);
+    }
+}
+
+EVarnSectionLoaderData& OpenPackage::loaderData(std::size_t index) const
+{
+    return dynamic_cast<EVarnSectionLoaderData&>(sheet(index));
+}
+
+GVZResource& OpenPackage::resource(const GVZString& id) const
+{
+    GVZResource* found = sheet().getToolkitSection()->findResourceByObjectID(id);
+    if (!found)
+        throw GVZDoesNotExistException(id.view());
+    return *found;
+}
+
+std::unique_ptr<EVarnSectionLoader> OpenPackage::loader(std::size_t index) const
+{
+    static const std::vector<GVZString> kRoles = {
+        Role::kFont,           Role::kGraphics2D,   Role::kVectorOverlay2D, Role::kRasterOverlay,
+        Role::kVectorMarkup2D, Role::kRasterMarkup, Role::kThumbnail,       Role::kContentPresentation};
+    auto made = std::make_unique<EVarnSectionLoader>(&loaderData(index));
+    made->setRoles(&kRoles);
+    return made;
+}
+
+EVarnScene& OpenPackage::scene(std::size_t index) const
+{
+    CComVariant variant;
+    throwIfFailed(sheet(index).getSceneVariant(&variant));
+    return *referencedObject<EVarnScene>(variant);
+}
+
+void OpenPackage::noteLoads()
+{
+    note<SectionLoadBeginMessage>([](auto&) { return "begin"; });
+    note<ContentPresentationDataAvailableMessage>([](auto&) { return "presentation"; });
+    note<ResourceLoadBeginMessage>([](auto& message) { return "resource " + message.resource->objectID().toUTF8(); });
+    note<SectionLoadPrivateDataMessage>([](auto& message) { return "private " + nameOf(message.result); });
+    note<SectionLoadEndMessage>([](auto& message) { return "end " + nameOf(message.result); });
+    note<SectionLoadCompleteMessage>([](auto& message) { return "complete " + nameOf(message.result); });
+    note<EVarnErrorMessage>([](auto& message) {
+        return message.origin == ProblemMessage::kRenderer
+                   ? "renderer error " + std::to_string(message.code)
+                   : "error " + std::to_string(message.code) + " " + message.detail->text.toUTF8();
+    });
+}
+
+} // namespace TestSupport
