@@ -251,14 +251,55 @@ private:
 
     // Views.cpp
 
+    // As their namesakes, but letting exceptions pass.
+    HRESULT _setView(IUnknown* object);
+    HRESULT _setViewString(std::u16string_view text);
+    /// S_FALSE for a name that no view has.
+    HRESULT _applyViewString(std::u16string_view text);
     /// The scene shows another view.
     HRESULT _onViewChanged(ZrViewKind kind, double x1, double y1, double x2, double y2, BSTR name);
 
+    // Layers.cpp
+
+    struct LayersEffect
+    {
+        bool off = false;
+        /// The layers that are not named go the other way.
+        bool exclusive = false;
+    };
+    HRESULT _applyLayersExpression(BSTR expression);
+    HRESULT _addLayersExpression(BSTR expression, LayersEffect effect);
+
+    // Colors.cpp
+
+    /// Hands the scene to `change`, then redraws. S_FALSE without a scene.
+    template <class Change>
+    HRESULT _recolor(Change&& change);
+    HRESULT _showDisplayColor(EVarnDisplayColor which, COLORREF color);
+    void _reapplyLinks();
+
+    // Coordinates.cpp
+
+    /// The scene's display canvas; null without one, and while it is busy.
+    EVarnDisplayCanvas* _idleCanvas() const;
+
+    // URIParameters.cpp
+
+    HRESULT _executeParameter(std::u16string_view text, bool& hasNamedView);
+
     // ObjectNodes.cpp
 
-    /// Hands `visit` each node that draws the observable, passing over graphics that are not in the scene. The first
-    /// failure, of the scene or of `visit`, ends the walk and is returned.
-    HRESULT _visitObjectNodes(Observable* observable, const std::function<HRESULT(IZrPageObjectNode3&)>& visit);
+    /// What to do about a graphic whose stream is not in the scene.
+    enum class AbsentGraphics
+    {
+        kPassOver,
+        kFail,
+    };
+    std::vector<ObservableGraphics*> _graphicsOf(Observable* observable);
+    /// Hands `visit` each node that draws the observable. The first failure, of the scene or of `visit`, ends the walk
+    /// and is returned; otherwise the result is the scene's last.
+    HRESULT _visitObjectNodes(Observable* observable, const std::function<HRESULT(IZrPageObjectNode3&)>& visit,
+                              AbsentGraphics absent = AbsentGraphics::kPassOver);
 
     // InstanceTrees.cpp
 

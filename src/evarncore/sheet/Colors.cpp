@@ -1,0 +1,206 @@
+#include "evarncore/EVarnCoreUtil.h"
+#include "evarncore/requests/ContrastColor.h"
+#include "evarncore/sheet/ZrEVarnSectionImp.h"
+#include "pageobjects/Link.h"
+#include "renderer/Canvas.h"
+#include "renderer/Overlay.h"
+
+namespace {
+
+/// 0xAARRGGBB, opaque. Throws ComError for a value that is no colour.
+std::uint32_t argbOf(OLE_COLOR color)
+{
+    constexpr std::uint32_t kOpaque = 0xFF000000;
+    COLORREF translated = 0;
+    throwIfFailed(OleTranslateColor(color, nullptr, &translated));
+    return kOpaque | exchangeRedAndBlue(translated);
+}
+
+/// Throws ComError for a paper that does not offer it.
+CComPtr<IZrPaperColor> colorsOf(const CComPtr<IZrPaper>& paper)
+{
+    auto colors = paper.as<IZrPaperColor>();
+    if (!colors)
+        throw ComError(E_NOINTERFACE);
+    return colors;
+}
+
+COLORREF ownColorOf(const CComPtr<IZrPaper>& paper)
+{
+    COLORREF color = 0;
+    throwIfFailed(colorsOf(paper)->get_OwnColor(&color));
+    return color;
+}
+
+/// Writes the colour to the paper, and returns the one that is meant.
+COLORREF chooseColor(const CComPtr<IZrPaper>& paper, COLORREF color)
+{
+    if (!paper)
+        return RGB(255, 255, 255);
+    const COLORREF chosen = color == kOwnPaperColor ? ownColorOf(paper) : color;
+    throwIfFailed(colorsOf(paper)->put_Color(chosen));
+    return chosen;
+}
+
+} // namespace
+
+template <class Change>
+HRESULT ZrEVarnSectionImp::_recolor(Change&& change)
+{
+    if (!m_scene)
+        return S_FALSE;
+    return guarded([&] {
+        std::invoke(change, *m_scene);
+        redraw();
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setBlackAndWhite()
+{
+    return _recolor(&EVarnScene::SetBlackAndWhite);
+}
+
+HRESULT ZrEVarnSectionImp::setClearScale()
+{
+    return _recolor(&EVarnScene::SetClearScale);
+}
+
+HRESULT ZrEVarnSectionImp::setGrayScale()
+{
+    return _recolor(&EVarnScene::SetGrayScale);
+}
+
+HRESULT ZrEVarnSectionImp::swapColors(OLE_COLOR from, OLE_COLOR to)
+{
+    return _recolor([&](EVarnScene& scene) {
+        const EVarnColorSwap swap{argbOf(from), argbOf(to)};
+        scene.SwapColors(swap.from, swap.to);
+        if (EVarnOverlay* overlay = scene.GetOverlay(0))
+            overlay->SwapColors(swap.from, swap.to);
+    });
+}
+
+HRESULT ZrEVarnSectionImp::restoreColors(bool resetMode)
+{
+    return _recolor([&](EVarnScene& scene) {
+        scene.RestoreColors(resetMode);
+        if (EVarnOverlay* overlay = scene.GetOverlay(0))
+            overlay->RestoreColors(resetMode);
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setColor1(COLORREF color)
+{
+    return _showDisplayColor(EVarnDisplayColor::kColor1, m_color1 = color);
+}
+
+HRESULT ZrEVarnSectionImp::setColor2(COLORREF color)
+{
+    return _showDisplayColor(EVarnDisplayColor::kColor2, m_color2 = color);
+}
+
+HRESULT ZrEVarnSectionImp::setColor3(COLORREF color)
+{
+    return _showDisplayColor(EVarnDisplayColor::kColor3, m_color3 = color);
+}
+
+HRESULT ZrEVarnSectionImp::_showDisplayColor(EVarnDisplayColor which, COLORREF color)
+{
+    if (m_scene)
+        m_scene->SetDisplayColor(which, color);
+    return S_OK;
+}
+
+HRESULT ZrEVarnSectionImp::setPaperColor(COLORREF color, bool showPaper, COLORREF background)
+{
+    return guarded([&] {
+        const COLORREF paperColor = chooseColor(m_paper, color);
+        if (!m_scene)
+            return S_FALSE;
+        _showDisplayColor(EVarnDisplayColor::kColor2, m_color2);
+        _showDisplayColor(EVarnDisplayColor::kColor1, m_color1);
+        m_scene->NotifyPaperColor(paperColor);
+        _showDisplayColor(EVarnDisplayColor::kColor3, m_color3);
+        _reapplyLinks();
+
+        EVarnDisplayCanvas* canvas = _idleCanvas();
+        if (!canvas)
+            return E_FAIL;
+        if (const auto layer = m_scene->GetPaperLayer())
+            layer->put_Visible(variantBool(showPaper));
+        canvas->SetBackgroundColor(showPaper ? background : paperColor);
+
+        if (!m_paper)
+            return S_FALSE;
+        if (m_scene->GetPaper() != m_paper)
+            m_scene->SetPaper(m_paper.get(), true);
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::applyPaperColorContrast()
+{
+    return guarded([&] {
+        COLORREF chosen = kOwnPaperColor;
+        if (m_paper)
+            throwIfFailed(m_paper->get_Color(&chosen));
+        if (chosen == kOwnPaperColor)
+            return S_FALSE;
+
+        restoreColors(true);
+        _reapplyLinks();
+        const COLORREF own = ownColorOf(m_paper);
+        if (chosen != own) {
+            const COLORREF contrast = contrastColorOf(chosen);
+            swapColors(chosen, contrast);
+            if (contrast != own)
+                swapColors(own, chosen);
+        }
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::showLinks(bool shown)
+{
+    m_linksShown = shown;
+    return guarded([&] {
+        CComPtr<IDispatch> links;
+        if (m_bag)
+            throwIfFailed(m_bag->get_Item(CComVariant(EVarnCoreUtil::kLINKS.view()), links.put()));
+        for (const auto& link : itemsOf<IZrPageLink>(links.as<IZrCollection>().get())) {
+            if (shown)
+                link->Show();
+            else
+                link->Hide();
+        }
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
+{
+    const HRESULT result = guarded([&] {
+        if (!m_scene || countOf(itemByKey<IZrCollection>(m_bag.get(), EVarnCoreUtil::kLINKS.view()).get()) == 0)
+            return S_OK;
+        if (highlighted) {
+            restoreColors(true);
+            m_scene->SetClearScale();
+            showLinks(true);
+        } else {
+            showLinks(false);
+            applyPaperColorContrast();
+        }
+        return S_OK;
+    });
+    m_linksHighlighted = highlighted;
+    return result;
+}
+
+void ZrEVarnSectionImp::_reapplyLinks()
+{
+    if (m_linksShown && m_linksHighlighted)
+        highlightLinks(true);
+    else
+        showLinks(m_linksShown);
+}

@@ -1,0 +1,135 @@
+#include "evarncore/requests/Corners.h"
+#include "evarncore/sheet/ZrEVarnSectionImp.h"
+#include "objectframework/Observable.h"
+#include "objectframework/ObservableUtility.h"
+#include "pageobjects/Font.h"
+#include "platform/com/Activation.h"
+
+namespace {
+
+bool holdTheSame(const CComPtr<IZrCollection>& one, const CComPtr<IZrCollection>& other)
+{
+    return !one == !other && itemsOf<IUnknown>(one.get()) == itemsOf<IUnknown>(other.get());
+}
+
+void extend(std::span<double, 4> box, bool holdsAny, const EVarnBox& more) noexcept
+{
+    const EVarnBox all = holdsAny ? more.unitedWith({{box[0], box[1]}, {box[2], box[3]}}) : more;
+    std::ranges::copy(std::array{all.lower.x, all.lower.y, all.upper.x, all.upper.y}, box.begin());
+}
+
+HRESULT addFont(IZrCollection& list, const EVarnFont& loaded)
+{
+    CComPtr<IZrFont> font;
+    if (FAILED(createInstance(CLSID_ZrFont, font)))
+        return E_OUTOFMEMORY;
+    if (FAILED(font->put_Name(CComBSTR(loaded.name).get())) || FAILED(font->put_Value(loaded.value)))
+        return E_FAIL;
+    return list.Add(font.get(), nullptr);
+}
+
+} // namespace
+
+std::vector<ObservableGraphics*> ZrEVarnSectionImp::_graphicsOf(Observable* observable)
+{
+    ObservableUtility::GraphicsCollector graphics;
+    if (m_observableCache)
+        ObservableUtility().getGraphics(observable, m_observableCache.get(), &graphics, getToolkitSection());
+    return graphics.getGraphics();
+}
+
+HRESULT ZrEVarnSectionImp::_visitObjectNodes(Observable* observable,
+                                             const std::function<HRESULT(IZrPageObjectNode3&)>& visit,
+                                             AbsentGraphics absent)
+{
+    HRESULT result = S_OK;
+    for (ObservableGraphics* graphic : _graphicsOf(observable)) {
+        const auto number = m_scene ? m_streams.find(graphic->resourceID()) : std::nullopt;
+        if (!number && absent == AbsentGraphics::kFail)
+            return E_FAIL;
+        if (!number)
+            continue;
+
+        ObservableUtility::GraphicsIDCollector ids;
+        ObservableUtility().getGraphicsIDs(graphic, &ids, getToolkitSection());
+        for (const std::uint32_t id : ids.getGraphicsIDs()) {
+            CComPtr<IZrPageObjectNode3> node;
+            result = m_scene->GetObjectNode(*number, static_cast<std::int32_t>(id), node.put());
+            if (FAILED(result))
+                return result;
+            if (const HRESULT visited = node ? visit(*node) : S_OK; FAILED(visited))
+                return visited;
+        }
+    }
+    return result;
+}
+
+HRESULT ZrEVarnSectionImp::highlightObservable(Observable* observable)
+{
+    return guarded([&] {
+        CComPtr<IZrCollection> nodes;
+        if (!_graphicsOf(observable).empty()) {
+            throwIfFailed(createInstance(CLSID_ZrCollection, nodes));
+            throwIfFailed(
+                _visitObjectNodes(observable, [&](IZrPageObjectNode3& node) { return nodes->Add(&node, nullptr); }));
+        }
+        if (holdTheSame(nodes, m_highlightedNodes))
+            return S_FALSE;
+
+        const auto entering = itemsOf<IZrHighlight>(nodes.get());
+        for (const auto& node : itemsOf<IZrHighlight>(m_highlightedNodes.get()))
+            node->put_Highlighted(VARIANT_FALSE);
+        m_highlightedNodes = nodes;
+        for (const auto& node : entering)
+            node->put_Highlighted(VARIANT_TRUE);
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::setObservableNodeState(Observable* observable, bool state)
+{
+    const auto flag = [&](IZrPageObjectNode3& node) {
+        node.put_Flag(variantBool(state));
+        return S_OK;
+    };
+    return guarded([&] { return _visitObjectNodes(observable, flag, AbsentGraphics::kFail); });
+}
+
+HRESULT ZrEVarnSectionImp::getObservableExtents(Observable* observable, double* box, bool* found)
+{
+    if (!box || !found)
+        return E_INVALIDARG;
+    const auto takeIn = [&](IZrPageObjectNode3& node) {
+        CComPtr<IDispatch> object;
+        throwIfFailed(node.get_Extent(object.put()));
+        if (const auto extent = object.as<IZrExtent>()) {
+            EVarnBox corners = cornersOf(*extent);
+            screenToPaper(&corners.lower.x, &corners.lower.y);
+            screenToPaper(&corners.upper.x, &corners.upper.y);
+            extend(std::span<double, 4>(box, 4), std::exchange(*found, true), corners);
+        }
+        return S_OK;
+    };
+    return guarded([&] { return _visitObjectNodes(observable, takeIn); });
+}
+
+HRESULT ZrEVarnSectionImp::getUsedFonts(IZrCollection** fonts)
+{
+    if (!fonts)
+        return E_INVALIDARG;
+    return guarded([&] {
+        CComPtr<IZrCollection> list;
+        const HRESULT made = createInstance(CLSID_ZrCollection, list);
+        if (list)
+            list->put_Keyed(VARIANT_FALSE);
+        list.copyTo(fonts);
+        if (!m_scene)
+            return S_OK;
+        throwIfFailed(made);
+        for (const EVarnFont& font : m_scene->GetFonts()) {
+            if (m_scene->IsUsedFont(font.name.c_str()))
+                throwIfFailed(addFont(*list, font));
+        }
+        return S_OK;
+    });
+}

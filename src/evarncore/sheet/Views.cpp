@@ -1,0 +1,168 @@
+#include "evarncore/EVarnCoreUtil.h"
+#include "evarncore/messages/SectionMessages.h"
+#include "evarncore/requests/Corners.h"
+#include "evarncore/requests/ViewString.h"
+#include "evarncore/sheet/ZrEVarnSectionImp.h"
+#include "platform/com/Activation.h"
+#include "renderer/Canvas.h"
+
+namespace {
+
+CComPtr<IZrCollection> viewsIn(const CComPtr<IZrCollection>& bag)
+{
+    return itemByKey<IZrCollection>(bag.get(), EVarnCoreUtil::kVIEWS.view());
+}
+
+/// Empty when it cannot be read.
+CComBSTR nameOf(IZrPageView2& view)
+{
+    CComBSTR name;
+    return SUCCEEDED(view.get_Name(name.put())) ? std::move(name) : CComBSTR();
+}
+
+bool isOfKind(IZrPageView2& view, ZrViewKind wanted)
+{
+    ZrViewKind kind{};
+    return SUCCEEDED(view.get_Kind(&kind)) && kind == wanted;
+}
+
+/// Null without a view.
+CComBSTR viewStringOf(IZrPageView2* view)
+{
+    if (!view)
+        return {};
+    CComBSTR name = nameOf(*view);
+    return name.empty() ? CComBSTR(ViewString::of(cornersOf(*view)).view()) : std::move(name);
+}
+
+void refreshCanvas(const EVarnScene& scene)
+{
+    if (EVarnDisplayCanvas* canvas = scene.GetDisplayCanvas())
+        canvas->Refresh();
+}
+
+} // namespace
+
+HRESULT ZrEVarnSectionImp::setView(IUnknown* view)
+{
+    return guarded([&] { return _setView(view); });
+}
+
+HRESULT ZrEVarnSectionImp::_setView(IUnknown* object)
+{
+    const auto view = queryInterface<IZrPageView2>(object);
+    if (!view)
+        return E_FAIL;
+    const CComBSTR name = nameOf(*view);
+    EVarnBox paper;
+    {
+        // The view may be the section's own, which the loader's thread changes under this lock.
+        const auto state = m_view.lock();
+        paper = cornersOf(*view);
+        state->current = view;
+        state->fromHost |= !name.empty();
+    }
+    if (isOfKind(*view, ZrViewKind::kExtents) && _expectScene()) {
+        m_scene->SetViewFromPaper(paper.lower, paper.upper, name.get());
+        refreshCanvas(*m_scene);
+    }
+    return S_OK;
+}
+
+HRESULT ZrEVarnSectionImp::setViewFromExtents(double x1, double y1, double x2, double y2)
+{
+    if (!(x2 > x1 && y2 > y1))
+        return E_INVALIDARG;
+    return guarded([&] {
+        CComPtr<IZrPageView2> view;
+        if (FAILED(createInstance(CLSID_ZrPageView, view)))
+            return E_OUTOFMEMORY;
+        throwIfFailed(view->Set(ZrViewKind::kExtents, x1, y1, x2, y2, nullptr));
+        _setView(view.get());
+        return S_OK;
+    });
+}
+
+HRESULT ZrEVarnSectionImp::queryCurrentView(IDispatch** view)
+{
+    if (!view)
+        return E_INVALIDARG;
+    const CComPtr<IZrPageView2> current = m_view.lock()->current;
+    return current ? current.copyTo(view) : S_FALSE;
+}
+
+HRESULT ZrEVarnSectionImp::getViewString(BSTR* view)
+{
+    return answer(view, [&] { return viewStringOf(m_view.lock()->current.get()).detach(); });
+}
+
+HRESULT ZrEVarnSectionImp::setViewString(BSTR view)
+{
+    return guarded([&] { return _setViewString(bstrView(view)); });
+}
+
+HRESULT ZrEVarnSectionImp::_setViewString(std::u16string_view text)
+{
+    if (FAILED(_applyViewString(text)) || !m_scene)
+        return E_FAIL;
+    refreshCanvas(*m_scene);
+    return S_OK;
+}
+
+HRESULT ZrEVarnSectionImp::_applyViewString(std::u16string_view text)
+{
+    if (const auto known = itemByKey(viewsIn(m_bag).get(), text))
+        return _setView(known.get());
+    if (const std::optional<EVarnBox> paper = ViewString::rectangleIn(text))
+        return _expectScene() ? m_scene->SetViewFromPaper(paper->lower, paper->upper, u"") : E_FAIL;
+
+    if (m_scene) {
+        CComPtr<IZrPageView2> named;
+        throwIfFailed(createInstance(CLSID_ZrPageView, named));
+        throwIfFailed(named->Set(ZrViewKind::kByName, 0, 0, 0, 0, CComBSTR(text).get()));
+        m_scene->AddView(named.get());
+    }
+    return S_FALSE;
+}
+
+void ZrEVarnSectionImp::refreshViews()
+{
+    ignoringFailure([&] {
+        const auto views = viewsIn(m_bag);
+        for (std::int32_t index = 1; index <= countOf(views.get());) {
+            const auto view = itemAt<IZrPageView2>(*views, index);
+            if (view && isOfKind(*view, ZrViewKind::kByName) && SUCCEEDED(views->Remove(index)))
+                continue;
+            if (view)
+                view->Refresh();
+            ++index;
+        }
+    });
+}
+
+HRESULT ZrEVarnSectionImp::_onViewChanged(ZrViewKind kind, double x1, double y1, double x2, double y2, BSTR name)
+{
+    CComBSTR text(bstrView(name));
+    const auto known = text.empty() ? nullptr : itemByKey<IZrPageView2>(viewsIn(m_bag).get(), text.view());
+    HRESULT result = S_OK;
+    {
+        const auto state = m_view.lock();
+        if (state->fromHost) {
+            state->fromHost = false;
+        } else if (known) {
+            state->current = known;
+        } else {
+            if (!state->sceneView)
+                result = createInstance(CLSID_ZrPageView, state->sceneView);
+            if (SUCCEEDED(result))
+                result = state->sceneView->Set(kind, x1, y1, x2, y2, nullptr);
+            if (SUCCEEDED(result))
+                state->current = state->sceneView;
+        }
+        if (text.empty())
+            text = viewStringOf(state->current.get());
+    }
+    if (!text.empty())
+        dispatch(SetEVarnViewMessage(text.get()));
+    return result;
+}
