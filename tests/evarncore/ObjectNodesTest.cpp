@@ -1,0 +1,135 @@
+#include "evarncore/RequestsFixture.h"
+#include "objectframework/Observable.h"
+#include "pageobjects/Font.h"
+
+#include <array>
+
+namespace {
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Node = EVarnSceneContents::Node;
+
+class ObjectNodes : public RequestsFixture
+{
+protected:
+    ObjectNodes()
+        : RequestsFixture({font("sans", "Sans"), font("spare", "Spare"), graphics("site", "(Node 1 0 0 4 4)"),
+                           graphics("plan", R"((Placement 0.5 0 0)(Font "Sans")(Font "Absent")
+                                               (Node 1 20 40 60 80)(Node 2 100 20 120 60)(Node 3 400 400 500 500))"),
+                           objects("plan", instance("Door", "1,2") + instance("Window", "3,99"))})
+    {
+        InstanceTree* tree = nullptr;
+        EXPECT_EQ(m_sheet->getInstanceTree(&tree), S_OK);
+    }
+
+    Observable* observableOf(std::int32_t node)
+    {
+        const GVZString parameter("instance,plan," + std::to_string(node));
+        std::set<Observable*> found;
+        return m_sheet->findObservablesFromParam(&parameter, &found) ? *found.begin() : nullptr;
+    }
+
+    /// The ids of the nodes that have the flag, which must all lie in the second stream.
+    std::vector<std::int32_t> nodesWith(bool Node::* flag)
+    {
+        const EVarnSceneContents contents = m_sheet.contents();
+        std::vector<std::int32_t> ids;
+        for (const Node& node : contents.nodes) {
+            if (node.*flag) {
+                EXPECT_EQ(node.number, contents.streams.at(1).number);
+                ids.push_back(node.id);
+            }
+        }
+        return ids;
+    }
+
+    EVarnSelectCanvas m_selection;
+};
+
+TEST_F(ObjectNodes, APickFindsTheNodeItsObservableAndItsExtents)
+{
+    load();
+    canvas().SetSelectionState(7);
+    CComPtr<IZrPageObjectNode3> node;
+    ASSERT_EQ(m_sheet->selectObjectAt(55, 594 - 20, node.put(), &m_selection), S_OK);
+    EXPECT_EQ(canvas().GetSelectionState(), 7U);
+    EXPECT_EQ(m_selection.GetScene(), nullptr);
+    std::int32_t id = 0;
+    node->get_NodeID(&id);
+    EXPECT_EQ(id, 2);
+
+    std::array<double, 4> box{-1, -1, 1000, 1000};
+    bool found = false;
+    EXPECT_EQ(m_sheet->getObservableExtents(observableOf(id), box.data(), &found), S_OK);
+    EXPECT_TRUE(found);
+    EXPECT_THAT(box, ElementsAre(10, 10, 60, 40));
+    EXPECT_TRUE(SUCCEEDED(m_sheet->getObservableExtents(observableOf(3), box.data(), &found)));
+    EXPECT_THAT(box, ElementsAre(10, 10, 250, 250));
+
+    IZrPageObjectNode3* held = CComPtr(node).detach();
+    EXPECT_EQ(m_sheet->selectObjectAt(55, 20, &held, &m_selection), S_FALSE);
+    EXPECT_EQ(whileDrawing([&] { return m_sheet->selectObjectAt(225, 369, &held, &m_selection); }), E_FAIL);
+    EXPECT_EQ(held, node.get());
+    EXPECT_EQ(m_sheet->selectObjectAt(225, 369, &held, &m_selection), S_OK);
+    EXPECT_NE(CComPtr<IZrPageObjectNode3>::adopt(held), node);
+}
+
+TEST_F(ObjectNodes, TheHighlightMovesFromOneObservableToTheNext)
+{
+    load();
+    EXPECT_EQ(m_sheet->highlightObservable(observableOf(1)), S_OK);
+    EXPECT_EQ(m_sheet->highlightObservable(observableOf(2)), S_FALSE);
+    {
+        const ClassRegistration noCollections(CLSID_ZrCollection, [] { return nullptr; });
+        EXPECT_EQ(m_sheet->highlightObservable(observableOf(3)), E_OUTOFMEMORY);
+    }
+    EXPECT_THAT(nodesWith(&Node::highlighted), ElementsAre(1, 2));
+    EXPECT_EQ(m_sheet->highlightObservable(observableOf(3)), S_OK);
+    EXPECT_THAT(nodesWith(&Node::highlighted), ElementsAre(3));
+
+    Observable withoutGraphics;
+    EXPECT_EQ(m_sheet->highlightObservable(&withoutGraphics), S_OK);
+    EXPECT_THAT(nodesWith(&Node::highlighted), IsEmpty());
+    EXPECT_EQ(m_sheet->highlightObservable(nullptr), S_FALSE);
+}
+
+TEST_F(ObjectNodes, AStreamThatIsNotInTheSceneFailsTheStateAndAddsNoExtents)
+{
+    Observable* door = observableOf(1);
+    const auto expectAbsent = [&] {
+        std::array<double, 4> box{};
+        bool found = false;
+        EXPECT_EQ(m_sheet->setObservableNodeState(door, true), E_FAIL);
+        EXPECT_EQ(m_sheet->getObservableExtents(door, box.data(), &found), S_OK);
+        EXPECT_FALSE(found);
+    };
+    expectAbsent();
+
+    load();
+    EXPECT_EQ(m_sheet->setObservableNodeState(door, true), S_OK);
+    EXPECT_THAT(nodesWith(&Node::flag), ElementsAre(1, 2));
+    EXPECT_EQ(m_sheet->setObservableNodeState(door, false), S_OK);
+    EXPECT_THAT(nodesWith(&Node::flag), IsEmpty());
+
+    m_sheet->destroyScene();
+    expectAbsent();
+}
+
+TEST_F(ObjectNodes, UsedFontsAreThoseThatAreBothLoadedAndNamedByTheDrawing)
+{
+    load();
+    CComPtr<IZrCollection> fonts;
+    ASSERT_EQ(m_sheet->getUsedFonts(fonts.put()), S_OK);
+    ASSERT_EQ(countOf(fonts.get()), 1);
+    EXPECT_EQ(textFrom(itemAt<IZrFont>(*fonts, 1), &IZrFont::get_Name), "Sans");
+
+    const ClassRegistration noFonts(CLSID_ZrFont, []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
+    EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), E_OUTOFMEMORY);
+    m_sheet->destroyScene();
+    EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), S_OK);
+    EXPECT_TRUE(fonts);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "evarncore/RequestsFixture.h"
+#include "evarncore/requests/Corners.h"
+
+#include <limits>
+#include <thread>
+
+namespace {
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Views : public RequestsFixture
+{
+protected:
+    Views() : RequestsFixture({graphics("plan", R"((View "Entrance" 100 50 300 200)(View "5,6,7,8" 0 0 9 9))")})
+    {
+        m_sheet.note<SetEVarnViewMessage>([](auto& message) { return utf8(message.view.view()); });
+    }
+
+    HRESULT set(const GVZString& view) { return give(&ZrEVarnSection::setViewString, view); }
+    std::string current() { return text(&ZrEVarnSection::getViewString); }
+    EVarnBox shown() { return m_sheet.contents().currentView.paper; }
+
+    CComPtr<IZrCollection> views()
+    {
+        CComPtr<IDispatch> list;
+        m_sheet->getViews(list.put());
+        return list.as<IZrCollection>();
+    }
+
+    static CComPtr<IZrPageView2> viewObject(const char16_t* name, double x1, double y1, double x2, double y2)
+    {
+        auto view = created<IZrPageView2>(CLSID_ZrPageView);
+        view->Set(ZrViewKind::kExtents, x1, y1, x2, y2, CComBSTR(name).get());
+        return view;
+    }
+};
+
+TEST_F(Views, AViewStringIsAKnownNameARectangleOrAnUnknownName)
+{
+    load();
+    const std::string plain = "1.000000,2.000000,3.000000,4.000000";
+    const struct
+    {
+        const char* given;
+        EVarnBox shown;
+        std::string reported;
+    } cases[] = {
+        {"Entrance", {{100, 50}, {300, 200}}, "Entrance"},
+        {"1,2,3,4", {{1, 2}, {3, 4}}, plain},
+        {"5,6,7,8", {{0, 0}, {9, 9}}, "5,6,7,8"},
+        {"(1 2) (3 4) 5", {{1, 2}, {3, 4}}, plain},
+        {"-.5,+2.5e1,3x5,25E-2e", {{-0.5, 25}, {3, 0.25}}, "-0.500000,25.000000,3.000000,0.250000"},
+        {"1,-2,3e,, ", {{1, -2}, {3, 0}}, "1.000000,-2.000000,3.000000,0.000000"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.given);
+        EXPECT_EQ(set(row.given), S_OK);
+        EXPECT_EQ(shown(), row.shown);
+        EXPECT_EQ(current(), row.reported);
+        EXPECT_THAT(m_sheet.heard(), ElementsAre(row.reported));
+    }
+
+    for (const char* name : {"10.5,2,3", "12", "1e1,2,3,4", "1,2,"}) {
+        EXPECT_EQ(set(name), S_OK);
+        EXPECT_TRUE(itemByKey(views().get(), GVZString(name).view())) << name;
+    }
+    EXPECT_EQ(set(""), S_OK);
+    EXPECT_EQ(set("1,2,3,1e999"), E_FAIL);
+    EXPECT_THAT(m_sheet.heard(), IsEmpty());
+}
+
+TEST_F(Views, AViewStringHoldsAnyDouble)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    ASSERT_EQ(m_sheet->setViewFromExtents(-kLargest, 0, 1e100, kLargest), S_OK);
+    const std::string saved = current();
+    set("1,2,3,4");
+    EXPECT_EQ(set(saved.c_str()), S_OK);
+    EXPECT_EQ(shown(), (EVarnBox{{-kLargest, 0}, {1e100, kLargest}}));
+}
+
+TEST_F(Views, ANamedViewOfTheHostStaysCurrentUntilTheSceneMovesOn)
+{
+    CComPtr<IDispatch> queried;
+    EXPECT_EQ(m_sheet->queryCurrentView(queried.put()), S_FALSE);
+    const auto mine = viewObject(u"Mine", 1, 2, 3, 4);
+    EXPECT_EQ(m_sheet->setView(mine.get()), S_OK);
+    EXPECT_EQ(m_sheet->queryCurrentView(queried.put()), S_OK);
+    EXPECT_EQ(queried.as<IZrPageView2>(), mine);
+
+    m_sheet.scene().SetViewFromPaper({0, 0}, {8, 8}, u"Unlisted");
+    EXPECT_EQ(current(), "0.000000,0.000000,8.000000,8.000000");
+    EXPECT_THAT(m_sheet.heard(), ElementsAre("Mine", "Unlisted"));
+}
+
+TEST_F(Views, ANameGivenBeforeTheLoadIsShownOnceTheDrawingDefinesIt)
+{
+    EXPECT_EQ(set("Entrance"), S_OK);
+    load();
+    EXPECT_EQ(current(), "Entrance");
+    EXPECT_EQ(shown(), (EVarnBox{{100, 50}, {300, 200}}));
+}
+
+TEST_F(Views, RefreshingDropsUnknownNamesUpToTheRealEnd)
+{
+    set("First");
+    set("Second");
+    const auto reversed = viewObject(u"Reversed", 3, 4, 1, 2);
+    views()->Add(reversed.get(), nullptr);
+    set("Last");
+
+    m_sheet->refreshViews();
+    EXPECT_THAT(itemsOf<IZrPageView2>(views().get()), ElementsAre(reversed));
+    EXPECT_EQ(cornersOf(*reversed), (EVarnBox{{1, 2}, {3, 4}}));
+}
+
+TEST_F(Views, WhatIsRefusedChangesNothing)
+{
+    EXPECT_EQ(m_sheet->setViewFromExtents(1, 2, 1, 4), E_INVALIDARG);
+    EXPECT_EQ(m_sheet->setView(views().get()), E_FAIL);
+    {
+        const ClassRegistration noViews(CLSID_ZrPageView, []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
+        EXPECT_EQ(m_sheet->setViewFromExtents(1, 2, 3, 4), E_OUTOFMEMORY);
+    }
+    m_sheet->destroyScene();
+    EXPECT_EQ(set("1,2,3,4"), E_FAIL);
+    EXPECT_EQ(set("Entrance"), E_FAIL);
+    EXPECT_EQ(current(), "");
+
+    EXPECT_EQ(m_sheet->setViewFromExtents(1, 2, 3, 4), S_OK);
+    EXPECT_EQ(current(), "1.000000,2.000000,3.000000,4.000000");
+}
+
+TEST(ViewsOnTwoThreads, TheHostNeverSeesHalfOfAViewThatTheSceneReports)
+{
+    const OpenPackage sheet({graphics("plan", "")});
+    sheet->setViewFromExtents(1, 1, 2, 2);
+    EVarnScene& scene = sheet.scene();
+    const std::jthread renderer([&](const std::stop_token& stop) {
+        for (double side = 1; !stop.stop_requested(); side = 4 - side)
+            scene.SetViewFromPaper({side, side}, {side + 1, side + 1}, nullptr);
+    });
+    for (int i = 0; i < 2000; ++i) {
+        sheet->setViewFromExtents(1, 1, 2, 2);
+        ASSERT_THAT(textFrom(&sheet.sheet(), &ZrEVarnSection::getViewString),
+                    testing::AnyOf("1.000000,1.000000,2.000000,2.000000", "3.000000,3.000000,4.000000,4.000000"));
+    }
+}
+
+} // namespace
