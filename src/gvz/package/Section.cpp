@@ -69,11 +69,13 @@ GVZResource* GVZSection::addResource(GVZResource* resource, bool own, bool repla
 
 GVZResource* GVZSection::_detachResource(GVZResource* resource, bool deleteIfOwned)
 {
-    const bool isLabelIcon = resource == m_labelIconResource;
+    const bool isLabelIcon = resource && resource == m_labelIconResource;
+    // A resource that was only watched also comes through here when its owner is deleting it.
+    const bool owned = isLabelIcon && resource->owner() == static_cast<GVZResourceContainer*>(this);
     m_resourceContentIDs.erase(resource);
     GVZResource* survivor = GVZResourceContainer::_detachResource(resource, deleteIfOwned);
     if (isLabelIcon)
-        m_labelIconResource = survivor;
+        m_labelIconResource = owned ? survivor : nullptr;
     return survivor;
 }
 
@@ -134,22 +136,26 @@ std::unique_ptr<Resource> GVZSection::ElementBuilder::makeRoomFor(std::unique_pt
     return resource;
 }
 
-std::unique_ptr<GVZResource> GVZSection::ElementBuilder::buildResource(const char** attributes, GVZPackageReader* reader)
+std::unique_ptr<GVZResource> GVZSection::ElementBuilder::buildResource(const char** attributes,
+                                                                       GVZPackageReader* reader)
 {
     return makeRoomFor(GVZXMLElementBuilder::buildResource(attributes, reader));
 }
 
-std::unique_ptr<GVZFontResource> GVZSection::ElementBuilder::buildFontResource(const char** attributes, GVZPackageReader* reader)
+std::unique_ptr<GVZFontResource> GVZSection::ElementBuilder::buildFontResource(const char** attributes,
+                                                                               GVZPackageReader* reader)
 {
     return makeRoomFor(GVZXMLElementBuilder::buildFontResource(attributes, reader));
 }
 
-std::unique_ptr<GVZImageResource> GVZSection::ElementBuilder::buildImageResource(const char** attributes, GVZPackageReader* reader)
+std::unique_ptr<GVZImageResource> GVZSection::ElementBuilder::buildImageResource(const char** attributes,
+                                                                                 GVZPackageReader* reader)
 {
     return makeRoomFor(GVZXMLElementBuilder::buildImageResource(attributes, reader));
 }
 
-std::unique_ptr<GVZGraphicResource> GVZSection::ElementBuilder::buildGraphicResource(const char** attributes, GVZPackageReader* reader)
+std::unique_ptr<GVZGraphicResource> GVZSection::ElementBuilder::buildGraphicResource(const char** attributes,
+                                                                                     GVZPackageReader* reader)
 {
     return makeRoomFor(GVZXMLElementBuilder::buildGraphicResource(attributes, reader));
 }

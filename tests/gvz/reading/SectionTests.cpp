@@ -168,6 +168,18 @@ TEST_F(Section, FollowsTheContentIDsOfItsResources)
               "GVZNullPointerException: The resource should not be null.");
 }
 
+TEST_F(Section, ChangesTheContentIDsOfAForeignResourceWithoutRecordingIt)
+{
+    auto foreign = std::make_unique<GVZResource>(nullptr);
+    sheet.updateResourceContentMapping(foreign.get(), {}, u"library");
+    EXPECT_THAT(foreign->contentIDs(), ElementsAre(u"library"));
+    foreign.reset();
+
+    std::multimap<GVZString, GVZString> mapping;
+    sheet.getResourceContentMapping(mapping);
+    EXPECT_THAT(mapping, ElementsAre(Pair(u"a", u"library"), Pair(u"a", u"other"), Pair(u"b", u"library")));
+}
+
 TEST_F(Section, ReadsMarkupObjectDefinitionsFirstAndKeepsTheirFilter)
 {
     struct Listener : GVZObjectDefinitionReader
@@ -204,6 +216,12 @@ TEST_F(Section, WritesItsLabelIconByAnObjectIDThatItMakes)
     EXPECT_EQ(generated, icon->objectID());
 
     sheet.removeResource(*icon, true);
+    EXPECT_EQ(writtenIconID(), u"fallback");
+
+    auto watched = std::make_unique<GVZResource>(nullptr);
+    sheet.addResource(watched.get(), /*own=*/false);
+    sheet.setLabelIconResource(watched.get());
+    watched.reset();
     EXPECT_EQ(writtenIconID(), u"fallback");
 }
 
