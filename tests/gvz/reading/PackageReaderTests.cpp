@@ -21,13 +21,15 @@ using Identity = GVZPackageReader::tPackageIdentity;
 constexpr char kGraphics[] = "<Path/> and the rest of the drawing";
 constexpr char kBadPassword[] = "GVZInvalidPasswordException: Bad password provided";
 constexpr char kSequence[] = "/GVZDocumentSequence.gvzseq";
+constexpr char kProperties[] = "/gvz/documents/1/GVZProperties.xml";
 constexpr char kManifestRelationships[] = "/gvz/documents/1/_rels/manifest.xml.rels";
 
 PackageBuilder oneSheet(Layout layout, std::vector<PackageBuilder::Resource> resources = {
                                            {"2d streaming graphics", "application/x-k2d", "sheet/a.k2d", kGraphics}})
 {
     PackageBuilder builder(layout);
-    builder.section({.name = "sheet", .descriptor = R"(<Page name="Ground floor"/>)", .resources = std::move(resources)});
+    builder.section(
+        {.name = "sheet", .descriptor = R"(<Page name="Ground floor"/>)", .resources = std::move(resources)});
     return builder;
 }
 
@@ -162,6 +164,9 @@ TEST(PackageReader, FailsTheSameWayOnEveryCall)
          "GVZUnexpectedException: Unable to parse manifest path"},
         {gvzx().without(kSequence).bytes(), missing(kSequence)},
         {gvzx().without(kManifestRelationships).bytes(), missing(kManifestRelationships)},
+        // The half that was read would make a valid identity.
+        {gvzx().add(kProperties, R"(<P><Property name="GVZFormatVersion" value="7.25"/>)").bytes(), "GVZIOException: "},
+        {gvzx().without(kProperties).bytes(), missing(kProperties)},
         {gvzx().without(PackageBuilder::kGVZXManifest).bytes(), missing(PackageBuilder::kGVZXManifest)},
         {oneSheet(Layout::kClassic).without("manifest.xml").bytes(), missing("manifest.xml")},
         {oneSheet(Layout::kClassic).manifest("<Manifest><Sections><Section>").bytes(), "GVZIOException: "},
@@ -216,6 +221,18 @@ TEST(PackagePassword, EveryWrongOrMissingOneIsRefused)
     }
 }
 
+TEST(PackagePassword, IsToldFromBadXMLInAManifestOfManyBlocks)
+{
+    PackageBuilder builder = oneSheet(Layout::kClassic).compression(Compression::kStored).password("right");
+    const std::string padding(100'000, ' ');
+    builder.manifestChildren(padding);
+    EXPECT_EQ(Opened(builder.bytes(), u"right").manifestFailure(), "nothing");
+    EXPECT_EQ(Opened(builder.bytes(), u"wrong").manifestFailure(), kBadPassword);
+
+    builder.manifest("<Manifest></Other>" + padding);
+    EXPECT_THAT(Opened(builder.bytes(), u"right").manifestFailure(), StartsWith("GVZIOException: mismatched tag"));
+}
+
 TEST(PackagePassword, IsProbedOnTheFirstSuitableResourceByMIMEType)
 {
     const PackageBuilder::Resource rights{"Rights Document", "c/c", "rights", "binary"};
@@ -264,8 +281,12 @@ TEST(HostPackageReader, StreamsAreIndependentAlsoOnTwoThreads)
     std::string contents[2];
     for (int i = 0; i < 20000; ++i)
         contents[i % 2] += std::to_string(i * 7919);
-    const std::string bytes =
-        PackageBuilder().compression(Compression::kStored).password("p").add("0", contents[0]).add("1", contents[1]).bytes();
+    const std::string bytes = PackageBuilder()
+                                  .compression(Compression::kStored)
+                                  .password("p")
+                                  .add("0", contents[0])
+                                  .add("1", contents[1])
+                                  .bytes();
 
     const TempFolder folder;
     Host::PackageReader fromFile(folder.write("package", bytes), u"p");

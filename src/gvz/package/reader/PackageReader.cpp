@@ -15,14 +15,32 @@
 #include "gvzcore/io/File.h"
 #include "gvzcore/xml/XMLParser.h"
 
+#include <array>
+
 namespace GVZToolkit {
 
 namespace {
 
+/// Null for lack of memory, which the builder refuses.
+template <class Section>
+std::unique_ptr<GVZSection::Factory> factoryOf() noexcept
+{
+    std::unique_ptr<GVZSection::Factory> factory;
+    ignoringFailure([&] { factory = std::make_unique<typename Section::Factory>(); });
+    return factory;
+}
+
 template <class... Sections>
 void addFactories(GVZSectionBuilder& builder)
 {
-    (builder.addFactory(allocate<typename Sections::Factory>(u"Failed to allocate section factory")), ...);
+    (builder.addFactory(factoryOf<Sections>()), ...);
+}
+
+void skipToEnd(GVZInputStream& stream)
+{
+    std::array<char, 16384> block;
+    while (stream.read(block.data(), block.size()) != 0) {
+    }
 }
 
 } // namespace
@@ -59,7 +77,15 @@ std::unique_ptr<GVZInputStream> GVZPackageReader::requireEntry(std::unique_ptr<G
 
 void GVZPackageReader::parseEntry(const GVZString& name, GVZXMLCallback& reader)
 {
-    parseXMLStream(*extractRequired(name), reader);
+    const auto stream = extractRequired(name);
+    try {
+        parseXMLStream(*stream, reader);
+    } catch (const GVZIOException&) {
+        // A wrong password may yield noise that the parser refuses long before the entry's checksum can.
+        if (m_packageInfo.typeCode == PackageType::kClassicEncrypted)
+            skipToEnd(*stream);
+        throw;
+    }
 }
 
 GVZManifest* GVZPackageReader::getManifest(GVZManifestReader* filter)
