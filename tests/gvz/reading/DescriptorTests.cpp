@@ -49,16 +49,19 @@ std::string everythingUnder(const std::string& root)
         <foreign:Property name="skipped"/>
       </eCommon:Properties>
       <Resources>
-        <Resource role="a" href="plain" size="1">)" + details + R"(</Resource>
+        <Resource role="a" href="plain" size="1">)" +
+           details + R"(</Resource>
         <ContentResource role="b" href="content" size="1"/>
         <FontResource role="c" href="font" size="1"/>
         <GraphicResource role="d" href="graphic" size="1"/>
-        <ImageResource role="e" href="image" size="1">)" + details + R"(</ImageResource>
+        <ImageResource role="e" href="image" size="1">)" +
+           details + R"(</ImageResource>
         <ContentPresentationResource role="f" href="presentation" size="1"/>
         <SignatureResource role="g" href="signature" size="1"/>
       </Resources>
       <Bookmark><Bookmark name="mark" href="#1"/></Bookmark>
-    </)" + root + ">";
+    </)" + root +
+           ">";
 }
 
 /// Each resource's href, with a letter for its class and one for each property, relationship and coordinate system.
@@ -82,6 +85,17 @@ std::string resourcesOf(const GVZSection& section)
         text += ' ';
     }
     return text;
+}
+
+/// A list of properties is given a new id whenever one that was read is written.
+std::string withoutGeneratedIDs(std::string xml)
+{
+    constexpr std::string_view kStart = R"(Properties id=")";
+    for (std::size_t at = xml.find(kStart); at != std::string::npos; at = xml.find(kStart, at)) {
+        at += kStart.size();
+        xml.erase(at, xml.find('"', at) - at);
+    }
+    return xml;
 }
 
 TEST(Descriptor, EachKindReadsItsOwnVocabularyAndReadsBackWhatItWrites)
@@ -133,7 +147,7 @@ TEST(Descriptor, EachKindReadsItsOwnVocabularyAndReadsBackWhatItWrites)
 
         const auto again = package._makeSectionBuilder().buildSection(attributes, &package);
         read(*again, written);
-        EXPECT_THAT(writtenXml(*again, Serialize::kDescriptor), StartsWith(row.writtenStart));
+        EXPECT_EQ(withoutGeneratedIDs(writtenXml(*again, Serialize::kDescriptor)), withoutGeneratedIDs(written));
         for (const GVZSection* result : {section.get(), again.get()}) {
             EXPECT_EQ(resourcesOf(*result), row.resources);
             EXPECT_EQ(result->propertyCount(), 3U);
@@ -217,8 +231,15 @@ TEST(Descriptor, ARetryAfterARepeatedAttributeReadsEverything)
         read(section, descriptor);
     };
 
+    struct Filter : GVZEVarnSectionDescriptorReader
+    {
+        const char* provideName(const char*) override { return "Filtered"; }
+    } filter;
+
     GVZEVarnSection sheet({}, {}, nullptr);
+    sheet.setFilter(&filter);
     retry(sheet, everythingUnder("Page"), R"(name="p")");
+    EXPECT_EQ(sheet.title(), u"Filtered");
     EXPECT_EQ(resourcesOf(sheet), "plain:pr content: font:F graphic:G image:Iprcp presentation:P ");
     EXPECT_EQ(sheet.propertyCount(), 3U);
 

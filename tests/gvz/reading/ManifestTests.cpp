@@ -157,6 +157,25 @@ TEST_F(Manifest, ForgetsADeletedSectionAndOnlyThatOne)
     EXPECT_THAT(titles(manifest.findSectionsByType(SectionType::kEVarn)), IsEmpty());
 }
 
+TEST_F(Manifest, DoesNotKeepTheFilterOfItsFirstReading)
+{
+    SheetKeeper keeper;
+    GVZManifest& manifest = *package.getManifest(&keeper);
+    package.getManifest(manifest);
+    EXPECT_EQ(keeper.sheets.size(), 2U);
+    EXPECT_NE(manifest.findSectionByName(u"global"), nullptr);
+}
+
+TEST_F(Manifest, AndItsSectionsForgetAContentManagerThatAnotherOwnerDeletes)
+{
+    GVZManifest& manifest = *package.getManifest();
+    GVZOwner other;
+    manifest.getContentManager()->own(other);
+    releaseOwnable(other, manifest.getContentManager());
+    EXPECT_EQ(manifest.getContentManager(), nullptr);
+    EXPECT_EQ(manifest.findSectionByName(u"global")->getContentManager(), nullptr);
+}
+
 TEST_F(Manifest, LeavesSectionsOfAnotherOwnerAliveWithoutItsContentManager)
 {
     SheetKeeper keeper;
