@@ -91,30 +91,39 @@ void removeHandlers() noexcept
 
 } // namespace
 
-/// Room for the translator to run in when the fault is that the thread's own stack is used up.
-class ScopedSeTranslator::SignalStack
+/// What a thread needs for a fault to reach the translator. Pools often block every signal on their threads, and a
+/// blocked fault ends the process; and when the fault is that the stack is used up, the translator needs another.
+class ScopedSeTranslator::ThreadSetup
 {
 public:
-    SignalStack() noexcept
+    ThreadSetup() noexcept
     {
         const stack_t ours{m_memory.data(), 0, m_memory.size()};
-        m_installed = sigaltstack(&ours, &m_previous) == 0;
+        m_stackInstalled = sigaltstack(&ours, &m_previousStack) == 0;
+
+        sigset_t faults;
+        sigemptyset(&faults);
+        for (const Fault& fault : g_faults)
+            sigaddset(&faults, fault.signal);
+        pthread_sigmask(SIG_UNBLOCK, &faults, &m_previousMask);
     }
-    SignalStack(const SignalStack&) = delete;
-    ~SignalStack()
+    ThreadSetup(const ThreadSetup&) = delete;
+    ~ThreadSetup()
     {
-        if (m_installed)
-            sigaltstack(&m_previous, nullptr);
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+        if (m_stackInstalled)
+            sigaltstack(&m_previousStack, nullptr);
     }
 
 private:
-    stack_t m_previous{};
-    bool m_installed;
+    sigset_t m_previousMask{};
+    stack_t m_previousStack{};
+    bool m_stackInstalled;
     alignas(std::max_align_t) std::array<char, std::size_t{256} * 1024> m_memory;
 };
 
 ScopedSeTranslator::ScopedSeTranslator(Translator translator) noexcept
-    : m_previous(std::exchange(t_translator, translator)), m_stack(new(std::nothrow) SignalStack)
+    : m_previous(std::exchange(t_translator, translator)), m_setup(new(std::nothrow) ThreadSetup)
 {
     const std::scoped_lock lock(g_installation);
     if (g_translators++ == 0)

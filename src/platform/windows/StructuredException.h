@@ -26,7 +26,7 @@ struct EXCEPTION_POINTERS
 
 /// While it lives, a fault of the thread that made it calls `translator`, which throws in its place. If the translator
 /// returns, or faults itself, the fault goes on to the host's handler, as those of all other threads do. When the last
-/// one in the process is gone, so are our signal handlers.
+/// one in the process is gone, so are our signal handlers. The thread gets its signal mask and stack back.
 ///
 /// The exception can leave only code that expects one at that instruction: code built with -fnon-call-exceptions, and
 /// outside any noexcept function.
@@ -41,10 +41,10 @@ public:
     ~ScopedSeTranslator();
 
 private:
-    class SignalStack;
+    class ThreadSetup;
 
     Translator m_previous;
-    std::unique_ptr<SignalStack> m_stack;
+    std::unique_ptr<ThreadSetup> m_setup;
 };
 
 /// Whether any of the bytes cannot be read. It finds out without faulting.

@@ -115,6 +115,33 @@ TEST_F(Minidump, OtherThreadsKeepTheHostsHandlerWhichComesBackAfterwards)
     EXPECT_EXIT(crashElsewhere(), ExitedWithCode(7), "");
 }
 
+TEST_F(Minidump, AFaultIsTranslatedOnAThreadThatBlocksEverySignal)
+{
+    std::thread([] {
+        sigset_t mask;
+        sigfillset(&mask);
+        pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+        EXPECT_EQ(crash(), "");
+        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        EXPECT_TRUE(sigismember(&mask, SIGSEGV));
+    }).join();
+}
+
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void descend(const volatile char* above)
+{
+    volatile char frame[256];
+    frame[0] = *above;
+    if (frame[0] != 0)
+        descend(frame);
+    frame[1] = 0;
+}
+
+TEST_F(Minidump, IsWrittenWhenTheStackIsUsedUp)
+{
+    set("Enable Minidump", REG_DWORD, "1");
+    std::thread([] { EXPECT_THAT(readFile(crash([] { descend("x"); })), HasSubstr("backtrace:")); }).join();
+}
+
 TEST_F(Minidump, UnreadablePointersAreLeftAlone)
 {
     MiniDump::translateStructuredException(EXCEPTION_ACCESS_VIOLATION, reinterpret_cast<EXCEPTION_POINTERS*>(16));
