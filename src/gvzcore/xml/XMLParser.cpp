@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 
 namespace GVZCore {
@@ -89,6 +90,7 @@ public:
         XML_SetStartElementHandler(expat(), deliver<&GVZXMLCallback::notifyStartElement>);
         XML_SetEndElementHandler(expat(), deliver<&GVZXMLCallback::notifyEndElement>);
         XML_SetCharacterDataHandler(expat(), deliver<&GVZXMLCallback::notifyCharacterData>);
+        XML_SetAttlistDeclHandler(expat(), countDeclaredAttribute);
     }
 
     /// False when expat refuses the document.
@@ -124,15 +126,30 @@ private:
 
     XML_Parser expat() const noexcept { return m_expat.get(); }
 
-    /// An exception must not cross expat's frames, so it waits in m_failure. A stopped expat may still finish the tag.
     template <auto Notify, class... Args>
     static void deliver(void* userData, Args... args) noexcept
+    {
+        handle(userData, [&](Document& self) { (self.m_callback.*Notify)(args...); });
+    }
+
+    static void countDeclaredAttribute(void* userData, const char* /*element*/, const char* /*name*/,
+                                       const char* /*type*/, const char* defaultValue, int /*required*/) noexcept
+    {
+        handle(userData, [defaultValue](Document& self) {
+            self.m_defaultBytes += defaultValue ? std::strlen(defaultValue) : 0;
+            if (++self.m_declaredAttributes > kMaxDeclaredAttributes || self.m_defaultBytes > kMaxDefaultBytes)
+                throw GVZOverflowException(u"The document type's attribute declarations are too large");
+        });
+    }
+
+    /// An exception must not cross expat's frames, so it waits in m_failure. A stopped expat may still finish the tag.
+    static void handle(void* userData, auto action) noexcept
     {
         auto& self = *static_cast<Document*>(userData);
         if (self.m_failure)
             return;
         try {
-            (self.m_callback.*Notify)(args...);
+            action(self);
         } catch (...) {
             self.m_failure = std::current_exception();
             XML_StopParser(self.expat(), XML_FALSE);
@@ -142,6 +159,8 @@ private:
     GVZXMLCallback& m_callback;
     std::unique_ptr<XML_ParserStruct, Free> m_expat;
     std::exception_ptr m_failure;
+    std::size_t m_declaredAttributes = 0;
+    std::size_t m_defaultBytes = 0;
 };
 
 GVZXMLParser::GVZXMLParser(GVZXMLCallback* callback) noexcept : m_callback(callback) {}

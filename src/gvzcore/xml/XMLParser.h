@@ -12,6 +12,11 @@ namespace GVZCore {
 class GVZXMLParser
 {
 public:
+    /// The attributes that a document type may declare, and the bytes of all their defaults together. Each element
+    /// pays for them again, so more than this is a GVZOverflowException.
+    static constexpr std::size_t kMaxDeclaredAttributes = 256;
+    static constexpr std::size_t kMaxDefaultBytes = 4096;
+
     /// Borrows the callback.
     explicit GVZXMLParser(GVZXMLCallback* callback) noexcept;
     virtual ~GVZXMLParser();

@@ -71,6 +71,21 @@ TEST(XMLParser, KeepsAZeroThatEndsABlockButNotTheDocument)
     EXPECT_EQ(outcomeOf("<a>" + std::string(16377, 'x') + "</a>\0"s).back(), ')');
 }
 
+TEST(XMLParser, RefusesAttributeDeclarationsThatWouldBurdenEveryElement)
+{
+    const auto declaring = [](std::size_t count, const std::string& defaultClause) {
+        std::string list;
+        for (std::size_t i = 0; i < count; ++i)
+            list += " n" + std::to_string(i) + " CDATA " + defaultClause;
+        return outcomeOf("<!DOCTYPE a [<!ATTLIST a" + list + ">]><a/>");
+    };
+    const std::string refused = " GVZOverflowException: The document type's attribute declarations are too large";
+    EXPECT_EQ(declaring(1, "'x'"), "(a n0=x:)");
+    EXPECT_EQ(declaring(GVZXMLParser::kMaxDeclaredAttributes, "#IMPLIED"), "(a:)");
+    EXPECT_EQ(declaring(GVZXMLParser::kMaxDeclaredAttributes + 1, "#IMPLIED"), refused);
+    EXPECT_EQ(declaring(2, "'" + std::string(GVZXMLParser::kMaxDefaultBytes / 2 + 1, 'x') + "'"), refused);
+}
+
 TEST(XMLParser, ReadsThroughTheCallbacksFilterAndUnchainsItAfterwards)
 {
     struct Shouting : GVZBufferInputStream
