@@ -1,13 +1,34 @@
 #include "gvzcore/xml/XMLSerializer.h"
 
-#include "gvzcore/ansi/NumberText.h"
 #include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/xml/EncodingOutputStream.h"
 #include "platform/windows/Unicode.h"
 
+#include <array>
+#include <charconv>
 #include <limits>
+#include <span>
 
 namespace GVZCore {
+namespace {
+
+template <class Number>
+void appendToList(std::string& list, Number value)
+{
+    std::array<char, 32> text;
+    char* const first = text.data();
+    char* last = first + text.size();
+    if constexpr (std::is_integral_v<Number>)
+        last = std::to_chars(first, last, value).ptr;
+    else
+        last = std::to_chars(first, last, value, std::chars_format::general, std::numeric_limits<Number>::max_digits10)
+                   .ptr;
+    if (!list.empty())
+        list += ' ';
+    list.append(first, last);
+}
+
+} // namespace
 
 /// The buffer in front of the attached stream, and the three ways in which text gets into it.
 class GVZXMLSerializer::XMLOutputStream final : public GVZBufferOutputStream
@@ -41,16 +62,12 @@ public:
         }
     }
 
-    void attribute(const GVZString& prefix, const GVZString& localName, const GVZString& value)
+    void startAttribute(const GVZString& prefix, const GVZString& localName)
     {
-        if (value.empty())
-            return;
         markup(" ");
         name(prefix);
         name(localName);
         markup("=\"");
-        text(value);
-        markup("\"");
     }
 
 private:
@@ -91,42 +108,48 @@ void GVZXMLSerializer::startElement(const GVZString& name, const GVZString& pref
 
 void GVZXMLSerializer::addAttribute(const GVZString& name, const GVZString& value, const GVZString& prefix)
 {
-    writer().attribute(prefix, name, value);
+    XMLOutputStream& out = writer();
+    if (value.empty())
+        return;
+    out.startAttribute(prefix, name);
+    out.text(value);
+    out.markup("\"");
+}
+
+template <class Number>
+void GVZXMLSerializer::addNumberList(const GVZString& name, const Number* values, std::size_t count,
+                                     const GVZString& prefix, const tAllocationFailure& failure)
+{
+    XMLOutputStream& out = writer(failure.where);
+    if (!values)
+        throw GVZInvalidArgumentException(u"No values provided for attribute", failure.where);
+    if (count == 0)
+        return;
+    m_numberList.clear();
+    allocating(failure, [&] {
+        for (const Number value : std::span(values, count))
+            appendToList(m_numberList, value);
+    });
+    out.startAttribute(prefix, name);
+    out.markup(m_numberList);
+    out.markup("\"");
 }
 
 void GVZXMLSerializer::addAttribute(const GVZString& name, int value, const GVZString& prefix)
 {
-    writer().attribute(prefix, name, decimalText(value));
-}
-
-template <class Real>
-void GVZXMLSerializer::addNumberList(const GVZString& name, const Real* values, std::size_t count,
-                                     const GVZString& prefix, const std::source_location& where)
-{
-    XMLOutputStream& out = writer(where);
-    if (!values)
-        throw GVZInvalidArgumentException(u"No values provided for attribute", where);
-    GVZString list;
-    for (const Real value : std::span(values, count)) {
-        if (!list.empty())
-            list.append(u" ");
-        list.append(generalText(value, std::numeric_limits<Real>::max_digits10));
-    }
-    out.attribute(prefix, name, list);
+    addNumberList(name, &value, 1, prefix, u"Failed to allocate buffer for int to string conversion");
 }
 
 void GVZXMLSerializer::addAttribute(const GVZString& name, const float* values, std::size_t count,
                                     const GVZString& prefix)
 {
-    allocating(u"Failed to allocate buffer for float to string conversion",
-               [&] { addNumberList(name, values, count, prefix); });
+    addNumberList(name, values, count, prefix, u"Failed to allocate buffer for float to string conversion");
 }
 
 void GVZXMLSerializer::addAttribute(const GVZString& name, const double* values, std::size_t count,
                                     const GVZString& prefix)
 {
-    allocating(u"Failed to allocate buffer for double to string conversion",
-               [&] { addNumberList(name, values, count, prefix); });
+    addNumberList(name, values, count, prefix, u"Failed to allocate buffer for double to string conversion");
 }
 
 void GVZXMLSerializer::addCData(const GVZString& text)

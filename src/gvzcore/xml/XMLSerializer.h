@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <source_location>
-#include <span>
+#include <string>
 #include <vector>
 
 namespace GVZCore {
@@ -47,14 +47,15 @@ private:
     class XMLOutputStream;
 
     XMLOutputStream& writer(const std::source_location& where = std::source_location::current());
-    template <class Real>
-    void addNumberList(const GVZString& name, const Real* values, std::size_t count, const GVZString& prefix,
-                       const std::source_location& where = std::source_location::current());
+    template <class Number>
+    void addNumberList(const GVZString& name, const Number* values, std::size_t count, const GVZString& prefix,
+                       const tAllocationFailure& failure);
 
     GVZUUID& m_identifiers;
     std::unique_ptr<XMLOutputStream> m_writer;
     std::vector<GVZString> m_openElements;
     bool m_startTagOpen = false;
+    std::string m_numberList; // kept for its capacity
 };
 
 } // namespace GVZCore
