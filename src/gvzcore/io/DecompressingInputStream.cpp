@@ -21,11 +21,20 @@ std::span<std::uint8_t> ensure(Block& block, std::size_t bytes, const tAllocatio
     return {block.get(), bytes};
 }
 
-[[noreturn]] void throwZlibError(int result, const std::source_location& where)
+/// Where inflated bytes go.
+enum class Target
 {
-    switch (result) {
-    case Z_DATA_ERROR:
+    kCaller,
+    kOverflow,
+};
+
+[[noreturn]] void throwZlibError(int result, Target target, const std::source_location& where)
+{
+    if (result == Z_DATA_ERROR)
         throw GVZZlibDataException(u"ZLIB data error occured", where);
+    if (target == Target::kOverflow)
+        throw GVZIOException(u"Unexpected ZLIB error occured during inflation!", where);
+    switch (result) {
     case Z_BUF_ERROR:
         throw GVZIOException(u"ZLIB buffer error occured", where);
     case Z_MEM_ERROR:
@@ -72,20 +81,20 @@ private:
         std::size_t produced = std::min(output.size(), m_overflow.size());
         std::copy_n(m_overflow.begin(), produced, output.begin());
         m_overflow = m_overflow.subspan(produced);
-        produced += inflateInto(output.subspan(produced), where);
+        produced += inflateInto(output.subspan(produced), Target::kCaller, where);
 
         // Staying ahead lets available() tell whether more is to come. Small requests are then served from the
         // overflow block; for large ones a single byte will do, and the rest goes straight to the caller.
         if (m_overflow.empty() && !m_ended && !output.empty()) {
             const auto block = ensure(m_overflowBlock, kOverflowBytes, {u"Failed to allocate buffer", where});
             const auto ahead = output.size() < block.size() ? block : block.first(1);
-            m_overflow = ahead.first(inflateInto(ahead, where));
+            m_overflow = ahead.first(inflateInto(ahead, Target::kOverflow, where));
         }
         return produced;
     }
 
     /// Falls short of filling `output` only at the end of the data.
-    std::size_t inflateInto(std::span<std::uint8_t> output, const std::source_location& where)
+    std::size_t inflateInto(std::span<std::uint8_t> output, Target target, const std::source_location& where)
     {
         const std::size_t room = output.size();
         while (!output.empty() && !m_ended) {
@@ -98,9 +107,9 @@ private:
             } else if (result == Z_BUF_ERROR && m_input.empty()) {
                 m_ended = !refill(where);
                 if (m_ended && !m_inflater.betweenBlocks())
-                    throwZlibError(Z_DATA_ERROR, where);
+                    throwZlibError(Z_DATA_ERROR, target, where);
             } else if (result != Z_OK) {
-                throwZlibError(result, where);
+                throwZlibError(result, target, where);
             }
         }
         return room - output.size();
