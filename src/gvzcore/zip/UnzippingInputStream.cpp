@@ -20,17 +20,18 @@ void GVZUnzippingInputStream::open(const GVZString& name, const GVZString& passw
         throw GVZIOException(u"File not found in archive");
 }
 
-bool GVZUnzippingInputStream::openIfPresent(const GVZString& name, const GVZString& password)
+bool GVZUnzippingInputStream::openIfPresent(const GVZString& name, const GVZString& password,
+                                            const std::source_location& where)
 {
     m_entry.reset();
     if (!m_archive)
-        throw GVZIOException(u"No archive open for unzipping");
+        throw GVZIOException(u"No archive open for unzipping", where);
 
-    auto reader = allocate<ZipReader>(u"Failed to allocate unzipping reader stream", *m_archive);
+    auto reader = allocate<ZipReader>({u"Failed to allocate unzipping reader stream", where}, *m_archive);
     if (reader->zipLocateFile(name) != ZipResult::kOK)
         return false;
     if (reader->zipOpenCurrentFile(password, name) != ZipResult::kOK)
-        throw GVZIOException(u"Failed to open archived file");
+        throw GVZIOException(u"Failed to open archived file", where);
     m_entry = std::move(reader);
     return true;
 }

@@ -26,8 +26,9 @@ public:
 
     /// Closes the entry that was open, and opens this one. Throws GVZIOException when it is missing or damaged.
     void open(const GVZString& name, const GVZString& password);
-    /// The same, but a missing entry gives false.
-    bool openIfPresent(const GVZString& name, const GVZString& password);
+    /// The same, but a missing entry gives false. Failures name the caller.
+    bool openIfPresent(const GVZString& name, const GVZString& password,
+                       const std::source_location& where = std::source_location::current());
 
     /// The bytes left, going by the size that the archive records.
     std::size_t available() const override;

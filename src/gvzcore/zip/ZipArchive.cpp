@@ -101,16 +101,16 @@ void ZipArchive::buildIndex(std::uint16_t recordedCount)
         throwDamaged();
 
     std::ranges::sort(m_index, [this](const tIndexRecord& a, const tIndexRecord& b) {
-        const int order = nameOf(a).compare(nameOf(b));
+        const int order = zipCompareEntryNames(nameOf(a), b);
         return order != 0 ? order < 0 : a.position < b.position;
     });
 }
 
 std::optional<ZipArchive::tEntry> ZipArchive::find(std::string_view normalizedName) const noexcept
 {
-    const auto record = std::ranges::lower_bound(m_index, normalizedName, {},
-                                                 [this](const tIndexRecord& each) { return nameOf(each); });
-    if (record == m_index.end() || nameOf(*record) != normalizedName)
+    const auto record = std::ranges::partition_point(
+        m_index, [&](const tIndexRecord& each) { return zipCompareEntryNames(normalizedName, each) > 0; });
+    if (record == m_index.end() || zipCompareEntryNames(normalizedName, *record) != 0)
         return std::nullopt;
     return entryAt(record->position);
 }
@@ -133,6 +133,11 @@ std::size_t ZipArchive::readAt(std::uint64_t offset, std::span<std::uint8_t> buf
 std::string_view ZipArchive::nameOf(const tIndexRecord& record) const noexcept
 {
     return {m_names.data() + record.nameStart, record.nameLength};
+}
+
+int ZipArchive::zipCompareEntryNames(std::string_view key, const tIndexRecord& record) const noexcept
+{
+    return key.compare(nameOf(record));
 }
 
 ZipArchive::tEntry ZipArchive::entryAt(std::size_t position) const noexcept

@@ -26,7 +26,7 @@ public:
         std::string_view storedName;
     };
 
-    /// Of several entries with one name, the directory's first counts.
+    /// The index holds every entry, so a miss is final. Of several with one name, the directory's first counts.
     std::optional<tEntry> find(std::string_view normalizedName) const noexcept;
     std::optional<tEntry> first() const noexcept;
 
@@ -44,6 +44,8 @@ private:
 
     void buildIndex(std::uint16_t recordedCount);
     std::string_view nameOf(const tIndexRecord& record) const noexcept;
+    /// Negative, zero or positive as `key` sorts before, with or after the record's name, in unsigned byte order.
+    int zipCompareEntryNames(std::string_view key, const tIndexRecord& record) const noexcept;
     tEntry entryAt(std::size_t position) const noexcept;
 
     std::shared_ptr<ZipSource> m_source;

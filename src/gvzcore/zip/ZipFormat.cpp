@@ -31,10 +31,10 @@ public:
 
     void get(tZipEntryFields& fields) noexcept
     {
-        skip(2); // version needed
+        fields.versionNeeded = zipGetShort();
         fields.flags = zipGetShort();
         fields.method = zipGetShort();
-        skip(4); // date and time
+        fields.dosDate = zipGetLong();
         fields.crc = zipGetLong();
         fields.compressedSize = zipGetLong();
         fields.uncompressedSize = zipGetLong();
@@ -65,6 +65,18 @@ void appendJoinedPair(std::string& out, std::string_view pair)
 
 } // namespace
 
+tZipDate tZipEntryFields::date() const noexcept
+{
+    constexpr int kFirstYear = 1980;
+    const auto bits = [this](int first, int count) { return static_cast<int>(dosDate >> first & ((1U << count) - 1)); };
+    return {.second = 2 * bits(0, 5),
+            .minute = bits(5, 6),
+            .hour = bits(11, 5),
+            .day = bits(16, 5),
+            .month = bits(21, 4) - 1,
+            .year = bits(25, 7) + kFirstYear};
+}
+
 tZipLocalHeader::tZipLocalHeader(std::span<const std::uint8_t, kBytes> bytes) noexcept
 {
     FieldReader fields(bytes);
@@ -76,10 +88,12 @@ tZipFileInfo::tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept
 {
     FieldReader fields(bytes);
     signature = fields.zipGetLong();
-    fields.skip(2); // version made by
+    versionMadeBy = fields.zipGetShort();
     fields.get(*this);
     commentLength = fields.zipGetShort();
-    fields.skip(8); // disk and attributes
+    startDisk = fields.zipGetShort();
+    internalAttributes = fields.zipGetShort();
+    externalAttributes = fields.zipGetLong();
     localHeaderOffset = fields.zipGetLong();
 }
 

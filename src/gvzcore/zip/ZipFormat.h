@@ -8,6 +8,17 @@
 // The records of a zip archive. Each is made from exactly its fixed part, so parsing cannot run out of bytes.
 namespace GVZCore {
 
+/// When an entry was last changed, in its writer's local time. Nothing is checked.
+struct tZipDate
+{
+    int second;
+    int minute;
+    int hour;
+    int day;
+    int month; // from 0
+    int year;
+};
+
 /// What the central directory and the local header both say of an entry.
 struct tZipEntryFields
 {
@@ -16,8 +27,10 @@ struct tZipEntryFields
     static constexpr std::uint16_t kStored = 0;
     static constexpr std::uint16_t kDeflated = 8;
 
+    std::uint16_t versionNeeded = 0;
     std::uint16_t flags = 0;
     std::uint16_t method = 0;
+    std::uint32_t dosDate = 0;
     std::uint32_t crc = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t uncompressedSize = 0;
@@ -25,6 +38,7 @@ struct tZipEntryFields
     std::uint16_t extraLength = 0;
 
     bool encrypted() const noexcept { return flags & kEncrypted; }
+    tZipDate date() const noexcept;
 };
 
 /// Precedes an entry's name, extra field and data.
@@ -49,7 +63,11 @@ struct tZipFileInfo : tZipEntryFields
     std::size_t recordBytes() const noexcept { return kBytes + nameLength + extraLength + commentLength; }
 
     std::uint32_t signature;
+    std::uint16_t versionMadeBy;
     std::uint16_t commentLength;
+    std::uint16_t startDisk;
+    std::uint16_t internalAttributes;
+    std::uint32_t externalAttributes;
     std::uint32_t localHeaderOffset;
 };
 

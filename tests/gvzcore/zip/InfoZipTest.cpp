@@ -1,3 +1,5 @@
+#include "gvzcore/io/FileInputStream.h"
+#include "gvzcore/zip/ZipArchive.h"
 #include "gvzcore/zip/ZipFileDescriptor.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
@@ -57,6 +59,16 @@ TEST_F(InfoZip, ArchivesReadBackByteForByte)
             EXPECT_EQ(entry->available(), 0u);
         }
     }
+}
+
+TEST_F(InfoZip, TheDirectoryTellsAnEntrysDateAndAttributes)
+{
+    const GVZFile file = make("chmod 640 big.txt && touch -t 202112312358.46 big.txt && zip -q out.zip big.txt");
+    const ZipArchive archive(std::make_shared<ZipSource>(GVZFileInputStream::Open(file)));
+    const tZipFileInfo info = archive.find("big.txt").value().info;
+    EXPECT_THAT(info.date(), testing::FieldsAre(46, 58, 23, 31, 11, 2021));
+    EXPECT_EQ(info.externalAttributes >> 16, 0100640U);
+    EXPECT_EQ(info.versionNeeded, 20);
 }
 
 TEST_F(InfoZip, Zip64IsRefusedByName)
