@@ -45,6 +45,13 @@ TEST(SkipList, WideKeysCompareByTextAndAReplacedEntryTakesTheNewPointer)
     EXPECT_EQ(list.key(1), second.c_str());
     EXPECT_EQ(list.lookup(u"key"), 2);
     EXPECT_EQ(list.lookup(u""), 3);
+
+    GVZSortedList<const char16_t*, tGVZWCharCompareLess> set;
+    set.insert(first.c_str());
+    for (const bool replace : {false, true}) {
+        EXPECT_FALSE(set.insert(second.c_str(), replace));
+        EXPECT_EQ(set.constIterator()->get(), (replace ? second : first).c_str());
+    }
 }
 
 TEST(ChainedSkipList, WalksByBothKeysOverAnyNumberOfEmptiedChains)
