@@ -15,6 +15,8 @@ class KT_Matrix2D
 public:
     static const KT_Matrix2D kIdentity;
 
+    virtual ~KT_Matrix2D() = default;
+
     std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 };
 
