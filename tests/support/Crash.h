@@ -10,7 +10,7 @@ inline constexpr bool kFaultsCanBeTranslated = true;
 #endif
 
 /// A real access violation, which the sanitizers are told to leave to the processor.
-[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] inline void dereferenceNull()
+__attribute__((noinline, no_sanitize("address", "undefined"))) inline void dereferenceNull()
 {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1; // NOLINT(clang-analyzer-core.NullDereference)

@@ -127,7 +127,7 @@ TEST_F(Minidump, AFaultIsTranslatedOnAThreadThatBlocksEverySignal)
     }).join();
 }
 
-[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void descend(const volatile char* above)
+__attribute__((noinline, no_sanitize("address", "undefined"))) void descend(const volatile char* above)
 {
     volatile char frame[256];
     frame[0] = *above;
