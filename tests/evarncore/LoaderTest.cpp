@@ -1,0 +1,268 @@
+#include "evarncore/K2DObservableCacheImpl.h"
+#include "evarncore/OpenPackage.h"
+#include "evarncore/messages/DisablePageCacheMessage.h"
+#include "evarncore/messages/LoadMessages.h"
+#include "gvz/package/Section.h"
+
+#include <future>
+#include <thread>
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+constexpr std::uint32_t kOfALoad =
+    SectionState::kLoading | SectionState::kDrawing | SectionState::kAborted | SectionState::kLoaded;
+
+std::uint32_t loadFlags(OpenPackage& package)
+{
+    return package.loaderData().getLock()->flags() & kOfALoad;
+}
+
+/// Answers the announcement of the resource "b".
+void answerSecond(OpenPackage& package, GVZAppMessage::Response::Status status, bool skip)
+{
+    package.on<ResourceLoadBeginMessage>([=](ResourceLoadBeginMessage& message) -> ResponsePtr {
+        if (message.resource->objectID() != u"b")
+            return nullptr;
+        auto response = std::make_unique<GVZAppResourceAvailableMessage::Response>();
+        response->status = status;
+        response->setResourceFound(skip);
+        return response;
+    });
+}
+
+TEST(LoaderTest, EachOutcomeSendsItsMessagesInOrder)
+{
+    using Loader = EVarnSectionLoader;
+    const struct
+    {
+        const char* name;
+        void (*arrange)(OpenPackage&, Loader&);
+        HRESULT result;
+        std::vector<std::string> messages;
+        std::uint32_t flags;
+        std::size_t streams;
+    } cases[] = {
+        {"loaded now",
+         [](OpenPackage&, Loader&) {},
+         S_OK,
+         {"begin", "resource a", "resource b", "resource c", "presentation", "private S_OK", "end S_OK", "complete S_OK"},
+         SectionState::kLoaded,
+         3},
+        {"loaded already",
+         [](OpenPackage& package, Loader&) { package.load(); },
+         S_OK,
+         {"begin", "private S_OK", "end S_OK", "complete S_OK"},
+         SectionState::kLoaded,
+         3},
+        {"no roles to load",
+         [](OpenPackage&, Loader& loader) {
+             static const std::vector<GVZString> kNone;
+             loader.setRoles(&kNone);
+         },
+         S_OK,
+         {"begin", "private S_OK", "end S_OK", "complete S_OK"},
+         SectionState::kLoaded,
+         0},
+        {"a resource skipped",
+         [](OpenPackage& package, Loader&) { answerSecond(package, GVZAppMessage::Response::kContinue, true); },
+         S_OK,
+         {"begin", "resource a", "resource b", "resource c", "presentation", "private S_OK", "end S_OK", "complete S_OK"},
+         SectionState::kLoaded,
+         2},
+        {"cancelled by a response",
+         [](OpenPackage& package, Loader&) { answerSecond(package, GVZAppMessage::Response::kStop, false); },
+         E_ABORT,
+         {"begin", "resource a", "resource b", "end E_ABORT", "complete E_ABORT"},
+         SectionState::kAborted,
+         0},
+        {"ended before it began",
+         [](OpenPackage&, Loader& loader) { loader.end(); },
+         E_ABORT,
+         {"end E_ABORT", "complete E_ABORT"},
+         SectionState::kAborted,
+         0},
+        {"roles never set",
+         [](OpenPackage&, Loader& loader) { loader.setRoles(nullptr); },
+         E_INVALIDARG,
+         {"end E_INVALIDARG", "complete E_INVALIDARG"},
+         0,
+         0},
+        {"a stream that the package lacks",
+         [](OpenPackage& package, Loader&) { package.resource(u"b").setHRef(u"absent"); },
+         E_FAIL,
+         {"begin", "resource a", "resource b", "renderer error 1", "error 27 1 : 27", "end E_FAIL", "complete E_FAIL"},
+         0,
+         0},
+        {"a toolkit exception inside the scene",
+         [](OpenPackage& package, Loader&) {
+             package.on<DisablePageCacheMessage>([](auto&) { throw GVZIOException(u"from a handler"); });
+         },
+         E_FAIL,
+         {"begin", "resource a", "resource b", "error 28 1 : 28 : GVZIOException", "end E_FAIL", "complete E_FAIL"},
+         0,
+         0},
+        {"any other exception",
+         [](OpenPackage& package, Loader&) {
+             package.on<SectionLoadBeginMessage>([](auto&) { throw std::bad_alloc(); });
+         },
+         E_FAIL,
+         {"begin", "error 27 1 : 27", "end E_FAIL", "complete E_FAIL"},
+         0,
+         0},
+        {"an exception after the outcome",
+         [](OpenPackage& package, Loader&) {
+             package.load();
+             package.on<SectionLoadEndMessage>([](auto&) { throw std::bad_alloc(); });
+         },
+         S_OK,
+         {"begin", "private S_OK", "end S_OK", "complete S_OK"},
+         SectionState::kLoaded,
+         3},
+    };
+
+    struct Callback : SectionLoader::Callback
+    {
+        void onLoadFinished() override { ++calls; }
+        int calls = 0;
+    };
+
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("a", ""),
+                             graphics("b", "(NoPageCache)"),
+                             graphics("c", ""),
+                             {"Resource", "p", "content presentation", "text/xml", "<Presentations/>"}});
+        Callback callback;
+        const auto loader = package.loader();
+        loader->setCallback(&callback);
+        package.noteLoads();
+        row.arrange(package, *loader);
+        package.heard();
+
+        EXPECT_EQ(loader->_Load(), row.result);
+        EXPECT_THAT(package.heard(), ElementsAreArray(row.messages));
+        EXPECT_EQ(loadFlags(package), row.flags);
+        EXPECT_THAT(package.contents().streams, SizeIs(row.streams));
+        EXPECT_EQ(callback.calls, 1);
+    }
+}
+
+TEST(LoaderTest, ALoadFailsWithoutWhatTheHostMustProvide)
+{
+    const auto refused = [] { return CComPtr<IUnknown>(); };
+    {
+        OpenPackage package({graphics("a", "")});
+        package.noteLoads();
+        const ClassRegistration noGraphics(CLSID_ZrGraphicResource, refused);
+        EXPECT_EQ(package.load(), E_FAIL);
+        EXPECT_THAT(package.heard(), ElementsAre("end E_FAIL", "complete E_FAIL"));
+    }
+    {
+        OpenPackage package({.sheets = {{{font("f", "Sans")}}}, .withScenes = false});
+        package.noteLoads();
+        EXPECT_EQ(package.load(), E_FAIL);
+        EXPECT_THAT(package.heard(),
+                    ElementsAre("begin", "resource f", "error 27 1 : 27", "end E_FAIL", "complete E_FAIL"));
+    }
+
+    // No page-object class is served here, so the sheet has no bag.
+    const std::unique_ptr<ZrEVarnSection> bare(ZrEVarnSection::create(false));
+    EXPECT_EQ(EVarnSectionLoader(dynamic_cast<EVarnSectionLoaderData*>(bare.get()))._Load(), E_FAIL);
+}
+
+TEST(LoaderTest, AnAbortFromAnotherThreadEndsTheLoadInsideAStream)
+{
+    OpenPackage package({graphics("a", "(NoPageCache)" + noisyText(1 << 20) + "(NoPageCache)"), graphics("b", "")});
+    package.noteLoads();
+    std::promise<void> inside;
+    std::promise<void> aborted;
+    int reports = 0;
+    package.on<DisablePageCacheMessage>([&](auto&) {
+        if (++reports == 1) {
+            inside.set_value();
+            aborted.get_future().wait();
+        }
+    });
+
+    const auto loader = package.loader();
+    std::thread worker([&] { loader->begin(); });
+    inside.get_future().wait();
+    EXPECT_EQ(loadFlags(package), SectionState::kLoading | SectionState::kDrawing);
+    loader->end();
+    aborted.set_value();
+    worker.join();
+
+    EXPECT_EQ(reports, 1) << "the stream was read to its end";
+    EXPECT_THAT(package.heard(), ElementsAre("begin", "resource a", "end E_ABORT", "complete E_ABORT"));
+    EXPECT_EQ(package.load(), S_OK);
+    EXPECT_THAT(package.contents().streams, SizeIs(2));
+}
+
+TEST(LoaderTest, ALoaderThatOutlivesItsSheetDoesNothing)
+{
+    OpenPackage package({graphics("a", "")});
+    package.noteLoads();
+    const auto loader = package.loader();
+    package.destroySheet();
+    loader->begin();
+    loader->end();
+    EXPECT_THAT(package.heard(), IsEmpty());
+}
+
+TEST(LoaderTest, SheetsLoadOnTheirOwnThreadsWhileTheHostAsksAndAborts)
+{
+    std::string opcodes;
+    std::string instances;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        opcodes += "(Node " + n + " 0 0 1 1)(Property \"Scale\" \"" + n + "\")(View \"v" + n + "\" 0 0 1 1)";
+        opcodes += i % 50 ? "" : "(Thumbnail \"png\" 2 3 00ff)";
+        instances += instance("i" + n, n);
+    }
+    const SectionText text{{font("f", "Sans"), graphics("a", opcodes), objects("a", instances),
+                            graphics("m", "(Node 1 0 0 1 1)", "2d vector markup"),
+                            objects("m", instance("note", "1"), "markup object definition")}};
+    constexpr std::size_t kSheets = 4;
+    OpenPackage package({.sheets = std::vector(kSheets, text)});
+
+    std::vector<std::unique_ptr<EVarnSectionLoader>> loaders;
+    std::vector<std::future<HRESULT>> loads;
+    for (std::size_t i = 0; i < kSheets; ++i) {
+        package.sheet(i).setMarkupVisible(true);
+        loaders.push_back(package.loader(i));
+        loads.push_back(std::async(std::launch::async, &EVarnSectionLoader::_Load, loaders.back().get()));
+    }
+    loaders.back()->end();
+
+    for (bool running = true; std::exchange(running, false);) {
+        for (std::size_t i = 0; i < kSheets; ++i) {
+            running |= loads[i].wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+            ZrEVarnSection& sheet = package.sheet(i);
+            GVZString path;
+            InstanceTree* tree = nullptr;
+            ZrBaseSection::PropertyIterator* properties = nullptr;
+            EXPECT_EQ(sheet.notifySectionProgress(), S_OK);
+            EXPECT_EQ(sheet.getThumbnailFile(&path), S_OK);
+            EXPECT_EQ(sheet.releaseInstanceTree(), S_OK);
+            EXPECT_EQ(sheet.getInstanceTree(&tree), S_OK);
+            EXPECT_EQ(sheet.getProperties(&properties), S_OK);
+            for (auto [name, found] : each(std::unique_ptr<ZrBaseSection::PropertyIterator>(properties)))
+                EXPECT_EQ(found->name(), u"Scale");
+        }
+    }
+
+    for (std::size_t i = 0; i + 1 < kSheets; ++i) {
+        EXPECT_EQ(loads[i].get(), S_OK);
+        K2DObservableToken node(static_cast<std::int32_t>(package.contents(i).streams.at(0).number), 199, u"a");
+        EXPECT_NE(package.sheet(i).getObservableCache()->findByToken(&node), nullptr);
+    }
+    EXPECT_THAT(loads.back().get(), testing::AnyOf(S_OK, E_ABORT));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "evarncore/OpenPackage.h"
+#include "evarncore/messages/SectionMessages.h"
+#include "evarncore/util/TempFiles.h"
+#include "gvz/package/GraphicResource.h"
+#include "gvz/package/Section.h"
+#include "gvzcore/io/BufferInputStream.h"
+#include "platform/windows/File.h"
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+std::filesystem::path thumbnailFile(OpenPackage& sheet)
+{
+    GVZString path;
+    EXPECT_EQ(sheet->getThumbnailFile(&path), S_OK);
+    return path.toUTF8();
+}
+
+/// As "10x5 <the file's bytes>".
+std::string thumbnailOf(OpenPackage& sheet)
+{
+    std::uint32_t width = 99;
+    std::uint32_t height = 99;
+    const HRESULT widthKnown = sheet->getThumbnailWidth(&width);
+    const HRESULT heightKnown = sheet->getThumbnailHeight(&height);
+    EXPECT_EQ(widthKnown, width ? S_OK : E_FAIL);
+    EXPECT_EQ(heightKnown, height ? S_OK : E_FAIL);
+    const std::filesystem::path file = thumbnailFile(sheet);
+    return std::to_string(width) + "x" + std::to_string(height) + " " + (file.empty() ? "none" : readFile(file));
+}
+
+TEST(ThumbnailTest, ThePackagesThumbnailIsMeasuredOpenedAndCopiedOnce)
+{
+    OpenPackage sheet({image("small", "thumbnail", "extents='10.9 0 0.2 5'")});
+    EXPECT_EQ(thumbnailOf(sheet), "10x5 pixels of small");
+    EXPECT_THAT(sheet.folder().temporaryFiles(), ElementsAre(thumbnailFile(sheet)));
+
+    GVZInputStream* stream = nullptr;
+    ASSERT_EQ(sheet->getThumbnailStream(&stream), S_OK);
+    EXPECT_EQ(readAll(*std::unique_ptr<GVZInputStream>(stream)), "pixels of small");
+}
+
+TEST(ThumbnailTest, AMissingOrAbsurdThumbnailDoesNoHarm)
+{
+    {
+        OpenPackage sheet({{"Resource", "plain", "thumbnail", "image/png", "no graphic"}});
+        GVZInputStream* stream = nullptr;
+        EXPECT_EQ(thumbnailOf(sheet), "0x0 none");
+        EXPECT_EQ(sheet->getThumbnailStream(&stream), E_FAIL);
+    }
+    OpenPackage sheet({image("huge", "thumbnail", "extents='-1e300 0 1e300 1e10'")});
+    EXPECT_EQ(thumbnailOf(sheet), "4294967295x2147483647 pixels of huge");
+}
+
+TEST(ThumbnailTest, TheHostsFileAndSizeHoldUntilTheResourceIsReplaced)
+{
+    OpenPackage sheet({image("old", "thumbnail"), image("older", "thumbnail"), image("new", "icon", "extents='0 0 8 6'")});
+    sheet.note<ThumbnailChangedMessage>([&](auto&) { return thumbnailOf(sheet); });
+    const GVZString own = sheet.folder().write("own.png", "the host's").name();
+    const GVZString empty;
+    EXPECT_EQ(sheet->setThumbnailWidth(0), E_INVALIDARG);
+    EXPECT_EQ(sheet->setThumbnailFile(&empty), E_INVALIDARG);
+    EXPECT_EQ(sheet->setThumbnailWidth(3), S_OK);
+    EXPECT_EQ(sheet->setThumbnailHeight(4), S_OK);
+    EXPECT_EQ(sheet->setThumbnailFile(&own), S_OK);
+
+    GVZSection& section = *sheet->getToolkitSection();
+    GVZResource* replacement = section.removeResource(sheet.resource(u"new"), false);
+    replacement->setRole(Role::kThumbnail);
+    EXPECT_TRUE(sheet->setThumbnail(replacement));
+    EXPECT_TRUE(sheet->setThumbnail(replacement));
+    EXPECT_THAT(sheet.heard(), ElementsAre("3x4 the host's", "8x6 pixels of new", "8x6 pixels of new"));
+    EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), ElementsAre(replacement));
+}
+
+TEST(ThumbnailTest, ReleaseDeletesTheFileOnlyOnce)
+{
+    OpenPackage sheet({graphics("plan", "")});
+    const GVZString path = sheet.folder().write("thumb.png", "first").name();
+    sheet->setThumbnailFile(&path);
+    sheet->release();
+    EXPECT_FALSE(std::filesystem::exists(path.toUTF8()));
+
+    sheet.folder().write("thumb.png", "someone else's");
+    sheet.destroySheet();
+    EXPECT_TRUE(std::filesystem::exists(path.toUTF8()));
+}
+
+TEST(ThumbnailTest, EachThumbnailOfTheDrawingReplacesTheOneBefore)
+{
+    OpenPackage sheet({image("small", "thumbnail"),
+                       graphics("plan", R"((Thumbnail "png" 1 2 6f6e65)(Thumbnail "/../p.n\\g" 3 4 74776f))")});
+    sheet.note<ThumbnailChangedMessage>([&](auto&) { return thumbnailOf(sheet); });
+    thumbnailFile(sheet);
+    ASSERT_EQ(sheet.load(), S_OK);
+
+    EXPECT_THAT(sheet.heard(), ElementsAre("1x2 one", "3x4 two"));
+    EXPECT_THAT(sheet.folder().temporaryFiles(), ElementsAre(thumbnailFile(sheet)));
+    EXPECT_THAT(thumbnailFile(sheet).filename().string(), testing::MatchesRegex(R"(thumb[^.]*0\.png)"));
+
+    // The drawing's file is not forgotten, or it would be left behind.
+    EXPECT_TRUE(sheet->setThumbnail(nullptr));
+    EXPECT_EQ(thumbnailOf(sheet), "0x0 pixels of small");
+}
+
+TEST(ThumbnailTest, AThumbnailThatCannotBeWrittenLeavesTheOldOne)
+{
+    OpenPackage sheet({graphics("plan", R"((Thumbnail "png" 1 2 6f6e65)(Thumbnail "png" 3 4 74776f))")});
+    sheet.note<ThumbnailChangedMessage>([](auto&) { return "changed"; });
+    const FailingFileTransfer failing(FileTransfer::kWrite, 2);
+    ASSERT_EQ(sheet.load(), S_OK);
+    EXPECT_THAT(sheet.heard(), SizeIs(1));
+    EXPECT_EQ(thumbnailOf(sheet), "1x2 one");
+    EXPECT_THAT(sheet.folder().temporaryFiles(), SizeIs(1));
+}
+
+TEST(TempFilesTest, AResourceIsExtractedForTheCaller)
+{
+    const std::string bytes = noisyText(2 * 16384);
+    OpenPackage sheet({graphics("plan", bytes), graphics("absent", std::nullopt)});
+    GVZString path;
+    for (const GVZString href : {u"nobody", u"sheet1/absent"})
+        EXPECT_EQ(sheet->extractResourceToTempFile(&href, &path), E_FAIL);
+
+    const GVZString href = u"sheet1/plan";
+    ASSERT_EQ(sheet->extractResourceToTempFile(&href, &path), S_OK);
+    EXPECT_EQ(readFile(path.toUTF8()), bytes);
+    ZrUtil::deleteFile(path);
+}
+
+TEST(TempFilesTest, ACopyThatFailsLeavesNoFile)
+{
+    struct BreakingStream : GVZBufferInputStream
+    {
+        std::size_t read(void*, std::size_t) override { throw GVZIOException(u"Broken"); }
+    } breaking;
+    const TempFolder folder;
+    std::array<char16_t, MAX_PATH> name{};
+
+    EXPECT_EQ(ZrUtil::copyStreamToTempFile(streamOver("").get(), "x", false), nullptr);
+    EXPECT_THROW(ZrUtil::copyStreamToTempFile(&breaking, "x", false), GVZIOException);
+    EXPECT_THROW(ZrUtil::writeStreamToTempFile(&breaking, name.data()), GVZIOException);
+    const FailingFileTransfer failing(FileTransfer::kWrite, 2);
+    EXPECT_FALSE(ZrUtil::writeStreamToTempFile(streamOver(noisyText(16385)).get(), name.data()));
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+}
+
+TEST(TempFilesTest, ANewFileNeverTakesThePlaceOfAnother)
+{
+    const TempFolder folder;
+    const GVZString taken = folder.write("taken", "theirs").name();
+    EXPECT_FALSE(ZrUtil::writeNewFile(taken, std::as_bytes(std::span("ours"))));
+    EXPECT_EQ(readFile(taken.toUTF8()), "theirs");
+}
+
+} // namespace
