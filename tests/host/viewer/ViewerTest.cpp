@@ -1,0 +1,92 @@
+#include "host/viewer/Viewer.h"
+
+#include "evarncore/messages/LoadMessages.h"
+#include "support/ComObjects.h"
+#include "support/Drawings.h"
+#include "support/Files.h"
+
+#include <gmock/gmock.h>
+
+#include <latch>
+
+namespace Host {
+namespace {
+
+using namespace TestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::size_t kSheets = 4;
+
+/// Sheet n has the one layer "n", and a thumbnail that the section keeps in a temporary file.
+struct OpenViewer : testing::Test
+{
+    OpenViewer()
+    {
+        PackageBuilder package;
+        for (std::size_t index = 0; index < kSheets; ++index) {
+            const std::string name = std::to_string(index);
+            package.section(sheetDrawing(name, "(Layer \"" + name + "\")(Thumbnail \"png\" 1 1 00)"));
+        }
+        stream = streamOver(package.bytes());
+        viewer.emplace(*stream);
+    }
+
+    TempFolder folder;
+    ComLeakCheck leaks;
+    std::unique_ptr<GVZCore::GVZInputStream> stream;
+    std::optional<Viewer> viewer;
+};
+
+TEST_F(OpenViewer, LoadsItsSheetsAtOnceAndLeavesNothingBehind)
+{
+    std::latch allLoading(kSheets);
+    std::size_t destroyed = 0;
+    for (Sheet& sheet : viewer->sheets()) {
+        sheet.listen<SectionLoadBeginMessage>([&](auto&) { allLoading.arrive_and_wait(); });
+        sheet.listen<SectionDestructionMessage>([&](auto&) { ++destroyed; });
+        sheet.startLoad();
+    }
+    for (std::size_t index = 0; index < kSheets; ++index) {
+        Sheet& sheet = viewer->sheets().at(index);
+        EXPECT_EQ(sheet.finishLoad(), S_OK);
+        EXPECT_THAT(sheet.layerNames(), ElementsAre(GVZCore::GVZString(std::to_string(index))));
+        EXPECT_EQ(sheet.progress(), 100U);
+    }
+    EXPECT_EQ(folder.temporaryFiles().size(), kSheets);
+
+    viewer.reset();
+    EXPECT_EQ(destroyed, kSheets);
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+}
+
+TEST_F(OpenViewer, AnAbortIsNoErrorAndTheSheetLoadsAgain)
+{
+    Sheet& sheet = viewer->sheets().front();
+    bool first = true;
+    sheet.listen<ResourceLoadBeginMessage>([&](auto&) {
+        if (std::exchange(first, false))
+            sheet.abortLoad();
+    });
+
+    EXPECT_EQ(sheet.load(), E_ABORT);
+    EXPECT_THAT(sheet.contents().streams, IsEmpty());
+    EXPECT_EQ(sheet.load(), S_OK);
+    EXPECT_EQ(sheet.contents().streams.size(), 1U);
+    EXPECT_FALSE(sheet.problems().hasErrors());
+}
+
+TEST_F(OpenViewer, TearsDownWhileLoadsRun)
+{
+    std::atomic<std::size_t> ended = 0;
+    for (Sheet& sheet : viewer->sheets()) {
+        sheet.listen<SectionLoadCompleteMessage>([&](auto&) { ++ended; });
+        sheet.startLoad();
+    }
+    viewer.reset();
+    EXPECT_EQ(ended, kSheets);
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+}
+
+} // namespace
+} // namespace Host
