@@ -2,7 +2,6 @@
 
 #include "evarncore/messages/LoadMessages.h"
 #include "evarncore/messages/ProblemMessages.h"
-#include "gvz/package/Manifest.h"
 #include "gvz/package/Section.h"
 
 namespace TestSupport {
@@ -68,7 +67,8 @@ ResourceText image(std::string id, std::string role, std::string attributes)
 
 ResourceText font(std::string id, const std::string& canonicalName)
 {
-    return {"FontResource", id, "font", "application/x-font", "glyphs of " + id, "canonicalName='" + canonicalName + "'"};
+    return {
+        "FontResource", id, "font", "application/x-font", "glyphs of " + id, "canonicalName='" + canonicalName + "'"};
 }
 
 ResourceText objects(const std::string& parentID, const std::string& instances, std::string role)
@@ -93,50 +93,37 @@ std::string property(const std::string& name, const std::string& value, const st
 }
 
 OpenPackage::OpenPackage(const PackageText& text)
-    : m_bytes(streamOver(packageOf(text))), m_reader(*m_bytes),
-      m_sheetRelay(text.temporaryDocument ? std::make_unique<ZrEVarnSection::TempDocMessageRelay>()
-                                          : std::make_unique<ZrEVarnSection::MessageRelay>())
+    : m_bytes(streamOver(packageOf(text))),
+      m_viewer(std::make_unique<Host::Viewer>(*m_bytes, GVZString(),
+                                              Host::ViewerOptions{.temporaryDocument = text.temporaryDocument,
+                                                                  .withScenes = text.withScenes,
+                                                                  .delivered = text.delivered}))
 {
-    m_document.addRelay(SectionType::kEVarn, *m_sheetRelay);
-    m_document.addRelay(SectionType::kEVarnGlobal, m_globalRelay);
-    const auto attached = [&]<class Section>(Section* made, const std::string& name) {
-        m_document.add(std::unique_ptr<Section>(made), *m_reader.getManifest()->findSectionByName(GVZString(name)));
-        throwIfFailed(made->attach(&m_document));
-        m_document.registerHandlers(*made);
-        return made;
-    };
-
-    if (text.global)
-        m_global = attached(ZrEVarnGlobalSection::create(), "global");
-    for (std::size_t i = 0; i < text.sheets.size(); ++i) {
-        m_sheets.push_back(attached(ZrEVarnSection::create(text.temporaryDocument), sheetName(i)));
-        if (text.withScenes)
-            throwIfFailed(sheet(i).createScene(m_sceneHost.get()));
-    }
-    if (text.delivered)
-        deliver();
+    expectUndamaged();
 }
 
 OpenPackage::~OpenPackage()
 {
-    for (std::size_t i = 0; i < m_sheets.size(); ++i)
-        destroySheet(i);
+    for (const Host::Sheet& sheet : m_viewer->sheets())
+        m_viewer->close(sheet);
     EXPECT_THAT(m_folder.temporaryFiles(), testing::IsEmpty());
 }
 
 void OpenPackage::deliver()
 {
-    m_document.announce(m_reader.getManifest());
-    for (GVZAppSection* section : m_document.sections())
-        EXPECT_TRUE(m_document.deliver(*section));
+    m_viewer->deliver();
+    expectUndamaged();
+}
+
+void OpenPackage::expectUndamaged() const
+{
+    for (const Host::Viewer::Entry& entry : m_viewer->entries())
+        EXPECT_EQ(entry.failure.toUTF8(), "");
 }
 
 void OpenPackage::destroySheet(std::size_t index)
 {
-    if (ZrEVarnSection* leaving = std::exchange(m_sheets.at(index), nullptr)) {
-        leaving->detach();
-        m_document.destroy(*leaving);
-    }
+    m_viewer->close(m_viewer->sheets().at(index));
 }
 
 EVarnSectionLoaderData& OpenPackage::loaderData(std::size_t index) const

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "evarncore/Internal.h"
-#include "evarncore/ZrEVarnGlobalSection.h"
-#include "evarncore/ZrEVarnSection.h"
 #include "evarncore/loader/EVarnSectionLoader.h"
-#include "host/document/Document.h"
-#include "host/package/PackageReader.h"
-#include "host/pageobjects/PageObjectClasses.h"
+#include "host/viewer/Viewer.h"
 #include "renderer/Scene.h"
 #include "renderer/SceneContents.h"
 #include "support/ComObjects.h"
@@ -63,7 +59,7 @@ struct PackageText
     bool withScenes = true;
 };
 
-/// A package in a host's document, with its sheets ready to load. At the end it tears them down, and fails the test if
+/// A package in a viewer, with its sheets ready to load. At the end it tears them down, and fails the test if
 /// a COM object or a temporary file is left.
 ///
 ///     OpenPackage sheet({graphics("plan", R"((Layer "Walls"))")});
@@ -83,10 +79,10 @@ public:
     /// Takes leave of a sheet, and deletes it.
     void destroySheet(std::size_t index = 0);
 
-    ZrEVarnSection& sheet(std::size_t index = 0) const { return *m_sheets.at(index); }
+    ZrEVarnSection& sheet(std::size_t index = 0) const { return m_viewer->sheets().at(index).section(); }
     ZrEVarnSection* operator->() const { return &sheet(); }
-    ZrEVarnGlobalSection& global() const { return *m_global; }
-    Host::Document& document() { return m_document; }
+    ZrEVarnGlobalSection& global() const { return *m_viewer->entries().front().global; }
+    Host::Document& document() { return m_viewer->document(); }
     EVarnSectionLoaderData& loaderData(std::size_t index = 0) const;
     /// The resource of the first sheet with that id.
     GVZResource& resource(const GVZString& id) const;
@@ -104,7 +100,7 @@ public:
     template <class Message, class Function>
     void on(Function function, GVZAppMessageDispatcher* dispatcher = nullptr)
     {
-        m_listeners.push_back(std::make_unique<Listener<Message>>(dispatcher ? *dispatcher : sheet(), function));
+        m_listeners.add<Message>(dispatcher ? *dispatcher : sheet(), function);
     }
 
     /// Notes what `describe` makes of each such message, for heard().
@@ -119,19 +115,14 @@ public:
     std::vector<std::string> heard() { return std::exchange(m_heard, {}); }
 
 private:
+    void expectUndamaged() const;
+
     ComLeakCheck m_leakCheck;
     TempFolder m_folder;
-    Host::PageObjectClasses m_classes;
-    CComPtr<IZrSceneHost> m_sceneHost = Host::makeSceneHost();
     std::unique_ptr<GVZInputStream> m_bytes;
-    Host::PackageReader m_reader;
     std::vector<std::string> m_heard;
-    std::vector<std::unique_ptr<GVZAppMessage::Handler>> m_listeners;
-    std::unique_ptr<ZrEVarnSection::MessageRelay> m_sheetRelay;
-    ZrEVarnGlobalSection::MessageRelay m_globalRelay;
-    Host::Document m_document{m_reader};
-    ZrEVarnGlobalSection* m_global = nullptr;
-    std::vector<ZrEVarnSection*> m_sheets;
+    Host::Listeners m_listeners;
+    std::unique_ptr<Host::Viewer> m_viewer;
 };
 
 } // namespace TestSupport

@@ -5,6 +5,8 @@
 #include "gvz/package/Role.h"
 #include "gvz/package/reader/SectionDescriptorReader.h"
 
+#include <algorithm>
+
 namespace Host {
 
 using namespace GVZToolkit;
@@ -28,12 +30,14 @@ std::unique_ptr<Object> required(std::unique_ptr<Object> object)
 
 } // namespace
 
-Viewer::Viewer(const GVZFile& file, GVZString password) : m_package(file, std::move(password))
+Viewer::Viewer(const GVZFile& file, GVZString password, ViewerOptions options)
+    : m_options(options), m_package(file, std::move(password))
 {
     open();
 }
 
-Viewer::Viewer(GVZInputStream& stream, GVZString password) : m_package(stream, std::move(password))
+Viewer::Viewer(GVZInputStream& stream, GVZString password, ViewerOptions options)
+    : m_options(options), m_package(stream, std::move(password))
 {
     open();
 }
@@ -44,25 +48,15 @@ Viewer::~Viewer()
         sheet.abortLoad();
 
     // Backwards, so that the global sections go after the sheets that they serve.
-    for (std::size_t index = m_entries.size(); index-- > 0;) {
-        if (Sheet* sheet = m_entries[index].sheet) {
-            ignoringFailure([&] { sheet->finishLoad(); });
-            ZrEVarnSection& section = sheet->section();
-            section.detach();
-            section.release();
-            ignoringFailure([&] { m_document.destroy(section); });
-        } else if (ZrEVarnGlobalSection* global = m_entries[index].global) {
-            global->detach();
-            ignoringFailure([&] { m_document.destroy(*global); });
-        }
-    }
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
+        tearDown(*entry);
 }
 
 void Viewer::open()
 {
     m_package.getPackageInfo(m_identity);
     GVZManifest* manifest = m_package.getManifest();
-    m_document.addRelay(SectionType::kEVarn, m_sheetRelay);
+    m_document.addRelay(SectionType::kEVarn, m_options.temporaryDocument ? m_temporarySheetRelay : m_sheetRelay);
     m_document.addRelay(SectionType::kEVarnGlobal, m_globalRelay);
 
     // A sheet is paired with its global section when it is added, so those come first.
@@ -70,18 +64,17 @@ void Viewer::open()
         enter(*section);
     for (GVZSection* section : each(required(manifest->getSections())))
         enter(*section);
-
-    m_document.announce(manifest);
-    for (Entry& entry : m_entries)
-        prepare(entry);
+    if (m_options.delivered)
+        deliver();
 }
 
 void Viewer::enter(GVZSection& section)
 {
     Entry entry{&section};
     if (section.type() == SectionType::kEVarn) {
-        entry.sheet = &m_sheets.emplace_back(attach(ZrEVarnSection::create(/*temporaryDocument=*/false), section));
-        throwIfFailed(entry.sheet->section().createScene(m_sceneHost.get()));
+        entry.sheet = &m_sheets.emplace_back(attach(ZrEVarnSection::create(m_options.temporaryDocument), section));
+        if (m_options.withScenes)
+            throwIfFailed(entry.sheet->section().createScene(m_sceneHost.get()));
     } else if (section.type() == SectionType::kEVarnGlobal) {
         entry.global = &attach(ZrEVarnGlobalSection::create(), section);
         // The message comes again whenever the section turns ready.
@@ -102,13 +95,20 @@ Section& Viewer::attach(Section* created, GVZSection& toolkitSection)
     return section;
 }
 
+void Viewer::deliver()
+{
+    m_document.announce(m_package.getManifest());
+    for (Entry& entry : m_entries)
+        prepare(entry);
+}
+
 void Viewer::prepare(Entry& entry)
 {
     try {
         if (entry.sheet)
-            deliver(entry.sheet->section());
+            takeToReady(entry.sheet->section());
         else if (entry.global)
-            deliver(*entry.global);
+            takeToReady(*entry.global);
         else
             readDescriptorIfKnown(*entry.section);
     } catch (...) {
@@ -118,11 +118,36 @@ void Viewer::prepare(Entry& entry)
     }
 }
 
-void Viewer::deliver(Document::Section& section)
+void Viewer::takeToReady(Document::Section& section)
 {
     // Only a resource makes a section ready.
     if (!m_document.deliver(section) && section.getToolkitSection()->resourceCount() > 0)
         throw GVZUnexpectedException(u"The section does not agree with the manifest");
+}
+
+void Viewer::close(const Sheet& sheet) noexcept
+{
+    const auto entry = std::ranges::find(m_entries, &sheet, &Entry::sheet);
+    if (entry == m_entries.end())
+        return;
+    entry->sheet->abortLoad();
+    tearDown(*entry);
+    m_entries.erase(entry);
+}
+
+/// A section that cannot be unregistered stays in the document, which deletes it in the end.
+void Viewer::tearDown(const Entry& entry) noexcept
+{
+    if (entry.sheet) {
+        ignoringFailure([&] { entry.sheet->finishLoad(); });
+        ZrEVarnSection& section = entry.sheet->section();
+        section.detach();
+        section.release();
+        ignoringFailure([&] { m_document.destroy(section); });
+    } else if (entry.global) {
+        entry.global->detach();
+        ignoringFailure([&] { m_document.destroy(*entry.global); });
+    }
 }
 
 void Viewer::walkBookmarks(const OutlineVisitor& visit) const

@@ -10,6 +10,16 @@
 
 namespace Host {
 
+/// Where a viewer departs from the usual road.
+struct ViewerOptions
+{
+    /// Its sheets do not hear that they are ready: see ZrEVarnSection::TempDocMessageRelay.
+    bool temporaryDocument = false;
+    bool withScenes = true;
+    /// Otherwise the sections are only attached, and wait for Viewer::deliver().
+    bool delivered = true;
+};
+
 /// One open package, driven through the component's exports as a viewer does it. It prints nothing.
 ///
 ///     Viewer viewer(GVZFile(u"plans.gvz"));
@@ -36,10 +46,16 @@ public:
 
     /// Reads the manifest and every descriptor of a known type, and leaves each sheet ready to load. Throws what
     /// reading the manifest throws, and when memory runs out. Damage to one section only shows in its entry.
-    explicit Viewer(const GVZCore::GVZFile& file, GVZCore::GVZString password = {});
+    explicit Viewer(const GVZCore::GVZFile& file, GVZCore::GVZString password = {}, ViewerOptions options = {});
     /// The same from a stream that can seek, which must outlive the viewer.
-    explicit Viewer(GVZCore::GVZInputStream& stream, GVZCore::GVZString password = {});
+    explicit Viewer(GVZCore::GVZInputStream& stream, GVZCore::GVZString password = {}, ViewerOptions options = {});
     ~Viewer();
+
+    /// Announces the manifest and takes each section to ready. Once, and only if opening was told not to.
+    void deliver();
+    /// Aborts the sheet's load and tears its section down. The sheet keeps its place in sheets(), but is of no more
+    /// use, and its entry goes.
+    void close(const Sheet& sheet) noexcept;
 
     const GVZToolkit::GVZPackageReader::tPackageIdentity& identity() const noexcept { return m_identity; }
     /// The global sections and then the others, each in the manifest's order.
@@ -56,15 +72,18 @@ private:
     template <class Section>
     Section& attach(Section* created, GVZToolkit::GVZSection& toolkitSection);
     void prepare(Entry& entry);
-    void deliver(Document::Section& section);
+    void takeToReady(Document::Section& section);
+    void tearDown(const Entry& entry) noexcept;
 
     // In this order, because the document deletes any section that is left in it, and a section needs all the rest.
+    ViewerOptions m_options;
     ComInitialization m_com;
     PageObjectClasses m_pageObjectClasses;
     CComPtr<IZrSceneHost> m_sceneHost = makeSceneHost();
     PackageReader m_package;
     GVZToolkit::GVZPackageReader::tPackageIdentity m_identity;
     ZrEVarnSection::MessageRelay m_sheetRelay;
+    ZrEVarnSection::TempDocMessageRelay m_temporarySheetRelay;
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;
     std::vector<Entry> m_entries;
     std::vector<const GVZToolkit::GVZBookmark*> m_bookmarkRoots;
