@@ -73,7 +73,37 @@ struct SheetHost : testing::Test
 
 TEST_F(SheetHost, ListsTheSample)
 {
-    expectSuccess(run({SAMPLE_PACKAGE}), R"(@SAMPLE@)");
+    expectSuccess(run({SAMPLE_PACKAGE}), R"(package: classic 6.00
+bookmark: Plans
+  bookmark: Ground floor
+  bookmark: Roof
+sheet: Ground floor
+  paper: 841 x 594 mm
+  property: Scale = 1:100
+  font: ground\sans.ef_ (86 bytes, crc32 F0B9C33A)
+  stream: ground\page.k2d (337 bytes, crc32 22365FFA)
+  stream: ground\review.k2d (50 bytes, crc32 840CFC3A)
+  image: ground\site.pbm (103 bytes, crc32 3E4FFE73)
+  layer: Walls
+  layer: Doors
+  layer: Notes
+  view: Entrance
+  view: Slipway
+  object: Door
+    object: Handle
+  object: Outer walls
+  markup: Check clearance
+  load: complete
+sheet: Roof
+  paper: 420 x 297 mm
+  property: Pitch = 35°
+  property: Scale = 1:200
+  stream: roof\page.k2d (134 bytes, crc32 F0AA3053)
+  layer: Rafters
+  view: Ridge
+  load: complete
+section: Structure (com.brenmoor.gvz.eTavik)
+)");
 }
 
 TEST_F(SheetHost, HandsTheSceneThePlainBytesOfEachLayout)
