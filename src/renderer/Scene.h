@@ -18,7 +18,7 @@ class EVarnDisplayCanvas;
 class EVarnOverlay;
 class EVarnSceneNotify;
 class KT_Class_Factory;
-struct KT_Matrix4x4;
+class KT_Matrix4x4;
 struct EVarnSceneContents;
 
 namespace Renderer {
