@@ -1,7 +1,5 @@
 #include "host/sheethost/Options.h"
 
-#include "platform/windows/NativeText.h"
-
 namespace SheetHost {
 
 const char kUsage[] = "usage: sheethost [--set KEY=VALUE]... PACKAGE\n";
@@ -31,18 +29,18 @@ Options parseOptions(std::span<char* const> arguments)
     for (auto next = arguments.begin(); next != arguments.end() && !options.help && options.mistake.empty();) {
         const std::string_view argument = *next++;
         if (optionsEnded || !argument.starts_with('-')) {
-            packages.emplace_back(wideFromNative(argument));
+            packages.emplace_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument != "--set") {
             // Without its value, which may be a password that someone hoped to pass.
-            options.mistake = u"unknown option " + wideFromNative(argument.substr(0, argument.find('=')));
+            options.mistake = u"unknown option " + GVZCore::GVZString(argument.substr(0, argument.find('=')));
         } else if (next == arguments.end() || std::string_view(*next).find('=') == std::string_view::npos) {
             options.mistake = u"--set needs KEY=VALUE";
         } else {
-            options.parameters.emplace_back(wideFromNative(*next++));
+            options.parameters.emplace_back(*next++);
         }
     }
 

@@ -4,7 +4,6 @@
 #include "host/sheethost/Output.h"
 #include "host/viewer/Viewer.h"
 #include "platform/windows/Console.h"
-#include "platform/windows/NativeText.h"
 
 #include <cstdlib>
 
@@ -20,15 +19,9 @@ enum ExitStatus
     kWrongUsage = 2,
 };
 
-GVZString passwordFromEnvironment()
-{
-    const char* password = std::getenv("GVZ_PASSWORD");
-    return wideFromNative(password ? password : "");
-}
-
 void list(const Options& options, Output& output)
 {
-    const GVZString password = passwordFromEnvironment();
+    const GVZString password = std::getenv("GVZ_PASSWORD");
     try {
         Host::Viewer viewer(GVZFile(options.package), password);
         listPackage(viewer, options.parameters, output);
