@@ -107,7 +107,11 @@ TEST(RelayTest, OnlyTheSheetRelaysInsistOnTheirKindOfSection)
     EXPECT_EQ(thrownBy([&] { ZrEVarnSection::MessageRelay().unregisterMessageHandlers(plain); }), "nothing");
     plain.associateDocument(&package.document(), nullptr);
     EXPECT_EQ(thrownBy([&] { ZrEVarnGlobalSection::MessageRelay().unregisterMessageHandlers(plain); }), "nothing");
-    EXPECT_EQ(thrownBy([&] { package.document().destroy(package.global()); }), "nothing");
+
+    // The refused attempts took none of its handlers away.
+    EXPECT_EQ(thrownBy([&] { ZrEVarnGlobalSection::MessageRelay().unregisterMessageHandlers(package.global()); }),
+              "nothing");
+    package.document().registerHandlers(package.global());
 }
 
 TEST(GlobalSectionTest, OffersItsPropertiesAndItsBookmarksIfItHasAny)

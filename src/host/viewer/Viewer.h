@@ -62,6 +62,7 @@ public:
     const std::vector<Entry>& entries() const noexcept { return m_entries; }
     /// In the manifest's order.
     std::deque<Sheet>& sheets() noexcept { return m_sheets; }
+    /// Its sections are the viewer's to destroy.
     Document& document() noexcept { return m_document; }
 
     void walkBookmarks(const OutlineVisitor& visit) const;
