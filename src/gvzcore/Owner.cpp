@@ -15,14 +15,16 @@ void GVZOwnable::own(GVZOwner& owner)
 {
     if (m_primary == &owner)
         return;
-    if (GVZOwner* previous = m_primary) {
-        m_further.reserve(m_further.size() + 1);
+    GVZOwner* previous = m_primary;
+    if (previous) {
+        if (!std::ranges::binary_search(m_further, &owner))
+            m_further.reserve(m_further.size() + 1);
         previous->notifyOwnerChanged(*this);
-        m_primary = nullptr;
-        GVZOwnable::addOwner(*previous);
     }
     GVZOwnable::removeOwner(owner);
     m_primary = &owner;
+    if (previous)
+        GVZOwnable::addOwner(*previous);
 }
 
 bool GVZOwnable::disown(GVZOwner& owner, bool forget)

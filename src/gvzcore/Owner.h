@@ -45,7 +45,7 @@ public:
     GVZOwnable(const GVZOwnable&) noexcept {}
     GVZOwnable& operator=(const GVZOwnable&) noexcept { return *this; }
 
-    /// Changes nothing when it throws for lack of memory.
+    /// Changes nothing when it throws for lack of memory, of which a further owner that takes over needs none.
     void own(GVZOwner& owner) override;
     bool disown(GVZOwner& owner, bool forget) override;
     GVZOwner* owner() const override { return m_primary; }

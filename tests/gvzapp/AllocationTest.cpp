@@ -1,46 +1,17 @@
+#include "OpenPackage.h"
 #include "gvzapp/MessageDispatcher.h"
 #include "gvzapp/Messages.h"
 #include "gvzcore/Exception.h"
+#include "support/Allocations.h"
 #include "support/Listener.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local std::size_t allocations = 0;
-thread_local std::size_t releases = 0;
-} // namespace
-
-// This program counts its allocations.
-
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-    void* block = operator new(size, std::nothrow);
-    return block ? block : throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept
-{
-    releases += block != nullptr;
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    operator delete(block);
-}
-
 namespace GVZApplicationFramework {
 namespace {
 
+using TestSupport::allocations;
+using TestSupport::releases;
 using Message = GVZAppDocumentReadyMessage;
 using Listener = TestSupport::Listener<Message>;
 
@@ -73,6 +44,24 @@ TEST(MessageDispatcher, ARemovalThatWaitsIsCarriedOutAlsoWhenAHandlerThrows)
         EXPECT_THROW(dispatcher.dispatch(Message()), GVZIOException);
     }
     EXPECT_EQ(allocations - releases, liveAtStart);
+}
+
+TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
+{
+    TestSupport::PackageBuilder builder;
+    builder.section({.type = "com.brenmoor.gvz.eVarnGlobal", .name = "g", .descriptor = "<Global/>"})
+        .section({.name = "s", .descriptor = "<Page><Resources><Resource role='note' href='a'/></Resources></Page>"});
+    bool ready = false;
+    for (std::size_t granted = 0; !ready; ++granted) {
+        OpenPackage package(builder, true);
+        const bool failed = TestSupport::failsAllocation(granted, [&] {
+            auto& shared = package.addGlobal(u"g");
+            auto& sheet = package.addSheet(u"s");
+            package.document->announce(package.manifest);
+            ready = package.deliver(shared) && package.deliver(sheet);
+        });
+        ASSERT_NE(ready, failed) << granted;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "gvz/package/ObjectDefinition.h"
 #include "objectframework/PropertyPtrContainer.h"
+#include "support/Allocations.h"
 
 namespace ObjectFramework {
 namespace {
@@ -97,10 +98,9 @@ TEST(ObjectDefinitionRoadTest, TheLabelIsTheFirstNameWithAValue)
         {property("name", ""), property("name", "own"), "own"},
     };
     for (const auto& row : cases) {
-        const Definition source("<Instance object='o' nodes='1'><Properties>" + row.own + "</Properties></Instance>",
-                                u"R",
-                                "<Objects><Object id='o'><Properties>" + row.ofObject +
-                                    "</Properties></Object></Objects>");
+        const Definition source(
+            "<Instance object='o' nodes='1'><Properties>" + row.own + "</Properties></Instance>", u"R",
+            "<Objects><Object id='o'><Properties>" + row.ofObject + "</Properties></Object></Objects>");
         EXPECT_EQ(outline(*source.build()->getRoot()), row.label);
     }
 }
@@ -155,6 +155,15 @@ TEST(ObjectDefinitionRoadTest, AFailedBuildLeavesNothingInTheCache)
         ObservableLegacyInstance first(source.filter.findInstance(Token(u"1", row.qualifier)), {});
         EXPECT_EQ(cache.findObservable(&first), nullptr);
     }
+}
+
+TEST(ObjectDefinitionRoadTest, NorDoesOneThatRunsOutOfMemory)
+{
+    const Definition source(instance("a", "1 2", "c") + instance("b", "3", "c") + instance("c", "4"));
+    NodeCache cache;
+    for (std::size_t granted = 0; failsAllocation(granted, [&] { source.build(&cache); }); ++granted)
+        ASSERT_THAT(cache.getTokenMap(), IsEmpty()) << granted;
+    EXPECT_EQ(outline(*source.build(&cache)->getRoot()), "a(c) b(c)");
 }
 
 TEST(ObjectDefinitionRoadTest, TreeAndCacheMayGoInEitherOrder)
