@@ -67,10 +67,10 @@ void K2DObservableCacheImpl::add(Observable* observable)
     ObservableCache::add(observable);
 }
 
-void K2DObservableCacheImpl::adopt(std::unique_ptr<Observable> observable)
+ObservableInstance& K2DObservableCacheImpl::adopt(std::unique_ptr<ObservableInstance> observable)
 {
     const auto held = hold();
-    ObservableCache::adopt(std::move(observable));
+    return ObservableCache::adopt(std::move(observable));
 }
 
 Observable* K2DObservableCacheImpl::findByToken(ObservableToken* token)

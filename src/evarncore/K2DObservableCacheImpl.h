@@ -34,7 +34,8 @@ public:
 
     /// Throws GVZUnexpectedException when the resource that draws the observable is not registered.
     void add(ObjectFramework::Observable* observable) override;
-    void adopt(std::unique_ptr<ObjectFramework::Observable> observable) override;
+    ObjectFramework::ObservableInstance&
+    adopt(std::unique_ptr<ObjectFramework::ObservableInstance> observable) override;
     ObjectFramework::Observable* findByToken(ObjectFramework::ObservableToken* token) override;
     ObjectFramework::Observable* findObservable(ObjectFramework::Observable* observable) override;
     void notifyOwnableDeletion(GVZCore::IGVZOwnable& ownable) override;

@@ -8,6 +8,7 @@
 #include "gvz/presentation/ContentPresentationReferenceNode.h"
 #include "gvz/presentation/ContentPresentationResource.h"
 #include "gvz/presentation/ContentPresentationView.h"
+#include "objectframework/ContentWalk.h"
 #include "objectframework/ObservableCache.h"
 #include "objectframework/ObservableFactory.h"
 #include "objectframework/TreeBuilding.h"
@@ -61,14 +62,13 @@ private:
 
 void cacheInstances(GVZSection& section, const GVZString& role, ObservableCache* cache)
 {
-    for (GVZResource* resource : each(section.findResourcesByRole(role))) {
-        const GVZContent* content = section.getContentDefinition(resource);
-        if (!content || !content->isResourceLoaded(resource->objectID()))
-            continue;
-        for (GVZInstance* instance : each(content->findInstancesByResourceID(resource->objectID())))
-            ObservableFactory::InstanceBuilder::Build(instance, content->contentManager(), resource->parentObjectID(),
+    forEachContentDefinition(section, role, [&](const GVZResource& resource, const GVZContent& content) {
+        if (!content.isResourceLoaded(resource.objectID()))
+            return;
+        for (GVZInstance* instance : each(content.findInstancesByResourceID(resource.objectID())))
+            ObservableFactory::InstanceBuilder::Build(instance, content.contentManager(), resource.parentObjectID(),
                                                       cache);
-    }
+    });
 }
 
 /// Only the section's first presentation resource is searched.
@@ -105,22 +105,15 @@ MaybeOwned<ObservableInstance> ObservableFactory::InstanceBuilder::Build(GVZInst
         allocate<ObservableInstance>(u"Unable to create an ObservableInstance.", instance, contentManager, resourceID);
     if (!cache)
         return observable;
-
     // A sheet without a tree takes this road on every request, which must not pile up observables.
-    auto* cached = dynamic_cast<ObservableInstance*>(cache->findObservable(observable.get()));
-    if (cached && cached->item() == instance && cached->resourceID() == resourceID && cached->owner() == cache) {
-        cache->add(cached);
-        return *cached;
-    }
-    ObservableInstance& added = *observable;
-    cache->adopt(std::move(observable));
-    return added;
+    return cache->adopt(std::move(observable));
 }
 
 std::unique_ptr<ObservableContentElement>
 ObservableFactory::ContentElementBuilder::Build(GVZContentElement* element, GVZContentManager* contentManager)
 {
-    return allocate<ObservableContentElement>(u"Unable to create an ObservableContentElement.", contentManager, element);
+    return allocate<ObservableContentElement>(u"Unable to create an ObservableContentElement.", contentManager,
+                                              element);
 }
 
 InstanceTreeNode::Subtree ObservableFactory::InstanceTreeNodeBuilder::Build(GVZContentPresentationNode* node,

@@ -6,12 +6,25 @@
 #include "gvz/package/Feature.h"
 #include "gvz/package/Group.h"
 #include "gvz/package/Object.h"
+#include "gvz/package/Section.h"
 
+#include <set>
 #include <unordered_set>
 
 namespace ObjectFramework {
 
 using namespace GVZToolkit;
+
+void forEachContentDefinition(GVZSection& section, const GVZString& role,
+                              const std::function<void(const GVZResource&, const GVZContent&)>& visit)
+{
+    std::set<std::pair<const GVZContent*, GVZString>> visited;
+    for (GVZResource* resource : each(section.findResourcesByRole(role))) {
+        const GVZContent* content = section.getContentDefinition(resource);
+        if (content && visited.emplace(content, resource->objectID()).second)
+            visit(*resource, *content);
+    }
+}
 
 void forEachRenderable(GVZContentElement& element, const GVZContent& content,
                        const std::function<void(GVZRenderable&)>& visit)

@@ -35,11 +35,27 @@ void ObservableCache::add(Observable* observable)
     }
 }
 
-void ObservableCache::adopt(std::unique_ptr<Observable> observable)
+ObservableInstance& ObservableCache::adopt(std::unique_ptr<ObservableInstance> observable)
 {
-    if (observable)
-        enter(*observable);
-    add(observable.release());
+    const auto [place, isFirst] = m_adopted.insert(observable.get());
+    ObservableInstance* held = *place;
+    if (isFirst || held->owner() != this) {
+        try {
+            enter(*observable).adopted = isFirst ? std::optional(place) : std::nullopt;
+        } catch (...) {
+            if (isFirst)
+                m_adopted.erase(place);
+            throw;
+        }
+        held = observable.release();
+    }
+    add(held);
+    return *held;
+}
+
+bool ObservableCache::ByIdentity::operator()(const ObservableInstance* a, const ObservableInstance* b) const
+{
+    return a->item() == b->item() ? a->resourceID() < b->resourceID() : std::less{}(a->item(), b->item());
 }
 
 /// Takes the observable over, or changes nothing.
@@ -110,6 +126,8 @@ void ObservableCache::forget(EntryIndex::iterator address) noexcept
     m_entries.erase(address->second);
     m_entryByAddress.erase(address);
     m_observables.erase(entry.observable);
+    if (entry.adopted)
+        m_adopted.erase(*entry.adopted);
     for (const TokenMap::iterator place : entry.tokens)
         releaseOwnable(*this, m_observableByToken.extract(place).key());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -55,17 +56,26 @@ protected:
                        const std::function<void(ObservableToken&)>& change);
 
 public:
-    /// add() that frees the observable when the cache fails to take it. Declared last, so that it takes no place among
-    /// the operations above.
-    virtual void adopt(std::unique_ptr<Observable> observable);
+    /// add() that frees the observable when the cache fails to take it, or still owns an earlier one that it adopted
+    /// for the very same instance and resource. Returns the one that it holds. Declared last, so that it takes no place
+    /// among the operations above.
+    virtual ObservableInstance& adopt(std::unique_ptr<ObservableInstance> observable);
 
 private:
     using Observables = std::multiset<Observable*, tPointeeLess>;
+
+    /// Tells apart what is merely equivalent: instances may share an id.
+    struct ByIdentity
+    {
+        bool operator()(const ObservableInstance* a, const ObservableInstance* b) const;
+    };
+    using Adopted = std::set<ObservableInstance*, ByIdentity>;
 
     /// Everything held for one observable, by position: dropping it compares nothing, and so reads no package model.
     struct Entry
     {
         Observables::iterator observable;
+        std::optional<Adopted::iterator> adopted;
         std::vector<TokenMap::iterator> tokens;
         std::uint64_t sequence = 0; // the order of addition
     };
@@ -76,6 +86,7 @@ private:
     void forget(EntryIndex::iterator address) noexcept;
 
     Observables m_observables;
+    Adopted m_adopted;
     TokenMap m_observableByToken;
     Entries m_entries; // in the order added
     EntryIndex m_entryByAddress;

@@ -65,6 +65,22 @@ bool lessByID(const Item* a, const Item* b)
     return idA.empty() ? std::less{}(a, b) : idA < idB;
 }
 
+void provideInstances(GVZContentElement& element, const GVZContent& content, const GVZString& resourceID,
+                      ObservableInstanceProvider& provider)
+{
+    const auto provideInstancesOf = [&](const GVZRenderable* renderable) {
+        for (GVZInstance* instance : each(content.findInstancesByRenderable(renderable, resourceID)))
+            provider.add(instance);
+    };
+    forEachRenderable(element, content, [&](GVZRenderable& renderable) {
+        provideInstancesOf(&renderable);
+        if (const auto* feature = dynamic_cast<const GVZFeature*>(&renderable)) {
+            for (const GVZObject* object : each(content.findObjectsByFeature(feature)))
+                provideInstancesOf(object);
+        }
+    });
+}
+
 /// Fills `merged` with what the object definition of a stored instance knows of it; false for any other observable.
 bool mergeStoredProperties(const Observable* observable, GVZPropertyPtrContainer& merged)
 {
@@ -133,23 +149,10 @@ void ObservableUtility::getInstances(Observable* observable, ObservableInstanceP
     GVZContentElement* element = elementOf(observable);
     if (!element || !section)
         return;
-    for (GVZResource* resource : each(section->findResourcesByRole(Role::kContentDefinition))) {
-        const GVZContent* content = section->getContentDefinition(resource);
-        if (!content)
-            continue;
-
-        const auto provideInstancesOf = [&](const GVZRenderable* renderable) {
-            for (GVZInstance* instance : each(content->findInstancesByRenderable(renderable, resource->objectID())))
-                provider->add(instance);
-        };
-        forEachRenderable(*element, *content, [&](GVZRenderable& renderable) {
-            provideInstancesOf(&renderable);
-            if (const auto* feature = dynamic_cast<const GVZFeature*>(&renderable)) {
-                for (const GVZObject* object : each(content->findObjectsByFeature(feature)))
-                    provideInstancesOf(object);
-            }
-        });
-    }
+    const auto provideFrom = [&](const GVZResource& resource, const GVZContent& content) {
+        provideInstances(*element, content, resource.objectID(), *provider);
+    };
+    forEachContentDefinition(*section, Role::kContentDefinition, provideFrom);
 }
 
 void ObservableUtility::getGraphics(Observable* observable, ObservableCache* cache,

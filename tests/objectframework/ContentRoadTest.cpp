@@ -36,31 +36,39 @@ constexpr char kPresentation[] = R"(
       <View id="second"><Nodes><Node id="6" label="Only"/></Nodes></View>
     </Views></Presentation></Presentations></ContentPresentation>)";
 
+std::string definition(const std::string& href, const std::string& objectID, const std::string& graphics)
+{
+    return "<Resource role='content definition' mime='text/xml' contentIds='c' href='" + href + "' objectId='" +
+           objectID + "' parentObjectId='" + graphics + "'/>";
+}
+
+std::string instances(const std::string& list)
+{
+    return "<SectionContent><Instances>" + list + "</Instances></SectionContent>";
+}
+
+/// A sheet that lists `resources`, without their entries, in a package with the library.
+PackageBuilder packageWith(const std::string& resources, const std::string& groups = {})
+{
+    PackageBuilder builder;
+    builder.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
+        .section({.name = "s", .descriptor = "<Page><Resources>" + resources + "</Resources></Page>"})
+        .add("c.content.xml", "<Content>" + kLibrary + "<Groups>" + groups + "</Groups></Content>");
+    return builder;
+}
+
 /// A sheet with three content definitions: two for the graphics R and Q, and one without instances.
 PackageBuilder package(const std::string& groups = kGroups)
 {
-    const auto definition = [](const std::string& id, const std::string& graphics) {
-        return "<Resource role='content definition' mime='text/xml' contentIds='c' href='s/" + id + "' objectId='" +
-               id + "' parentObjectId='" + graphics + "'/>";
-    };
-    const auto instances = [](const std::string& list) {
-        return "<SectionContent><Instances>" + list + "</Instances></SectionContent>";
-    };
-    PackageBuilder builder;
-    builder.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
-        .section({.name = "s",
-                  .descriptor = "<Page><Resources>" + definition("a", "R") + definition("empty", "R") +
-                                definition("b", "Q") +
-                                "<ContentPresentationResource role='content presentation' mime='text/xml' "
-                                "href='s/p'/></Resources></Page>"})
-        .add("c.content.xml", "<Content>" + kLibrary + "<Groups>" + groups + "</Groups></Content>")
+    return packageWith(definition("s/a", "a", "R") + definition("s/empty", "empty", "R") + definition("s/b", "b", "Q") +
+                           "<ContentPresentationResource role='content presentation' mime='text/xml' href='s/p'/>",
+                       groups)
         .add("s/a", instances("<Instance id='d1' renderableRef='door' node='1'/>"
                               "<Instance id='h' renderableRef='hinge' node='2'/>"
                               "<Instance id='f' renderableRef='feature' node='3'/>"))
         .add("s/empty", instances(""))
         .add("s/b", instances("<Instance id='d2' renderableRef='door' node='4'/>"))
         .add("s/p", kPresentation);
-    return builder;
 }
 
 std::unique_ptr<InstanceTree> build(const Sheet& sheet, const GVZString& presentation, const GVZString& view,
@@ -98,6 +106,21 @@ TEST(ContentRoadTest, BuildsTheChosenView)
         EXPECT_EQ(cache.getTokenMap().size(), 4U) << "each instance is cached once, however often it is built";
     }
     EXPECT_EQ(TreeBuilder::Build(sheet.section, {}, u"P", {}, &cache), nullptr);
+}
+
+TEST(ContentRoadTest, RepeatedIdsDoNotMultiplyTheObservables)
+{
+    const std::string namesakes = instances("<Instance id='i' renderableRef='door' node='1'/>"
+                                            "<Instance id='i' renderableRef='door' node='2'/>");
+    const Sheet sheet(packageWith(definition("s/a", "same", "R") + definition("s/b", "same", "Q"))
+                          .add("s/a", namesakes)
+                          .add("s/b", namesakes));
+    NodeCache cache;
+    for (int request = 0; request < 3; ++request) {
+        build(sheet, {}, {}, &cache);
+        EXPECT_EQ(cache.getTokenMap().size(), 2U);
+    }
+    EXPECT_THAT(graphicsIDsOf(observe(sheet, u"door").get(), sheet.section), ElementsAre(1, 2));
 }
 
 TEST(ContentRoadTest, ANodeLeadsToItsPropertiesAndGraphicsUntilTreeAndCacheGo)
