@@ -11,13 +11,15 @@ void GVZSection::readContentPresentations(GVZContentPresentationReader& reader, 
 
 void GVZSection::readContentPresentationResources(GVZContentPresentationReader& reader, GVZResource* resource)
 {
-    for (GVZResource* source : resourcesToRead(resource, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
-        // A document is filled from the package's entry. Its own stream would be whatever an earlier, failed reading
-        // left in it, written anew.
-        std::unique_ptr<GVZInputStream> stream;
-        if (dynamic_cast<GVZContentPresentationReader*>(source) == &reader)
-            stream = source->GVZResource::getInputStream();
-        if (!stream)
+    for (GVZResource* source :
+         resourcesToRead(resource, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
+        // A document is filled afresh from the package's entry. Its own stream would be whatever an earlier, failed
+        // reading left in it, written anew.
+        auto* document = dynamic_cast<GVZContentPresentationDocument*>(source);
+        auto stream = document == &reader ? source->GVZResource::getInputStream() : nullptr;
+        if (stream)
+            document->discardPresentationsRead();
+        else
             stream = openResource(*source);
         readContentPresentations(reader, *stream);
     }
@@ -36,7 +38,8 @@ void GVZSection::loadContentPresentations()
 {
     if (m_contentPresentationsRead)
         return;
-    for (GVZResource* resource : resourcesToRead(nullptr, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
+    for (GVZResource* resource :
+         resourcesToRead(nullptr, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
         if (auto* document = dynamic_cast<GVZContentPresentationResource*>(resource))
             readContentPresentationResources(*document, resource);
         else

@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationDocument.h"
+
 #include "gvz/presentation/ContentPresentation.h"
 #include "gvz/presentation/ContentPresentationModelViewNode.h"
 #include "gvz/presentation/ContentPresentationView.h"
@@ -48,10 +49,19 @@ GVZContentPresentationView* GVZContentPresentationDocument::getView(const GVZStr
     return static_cast<GVZContentPresentationView*>(m_views.find(id));
 }
 
+void GVZContentPresentationDocument::discardPresentationsRead()
+{
+    while (!m_presentationsRead.empty()) {
+        auto* presentation = static_cast<GVZContentPresentation*>(*m_presentationsRead.begin());
+        m_presentationsRead.remove(*presentation);
+        removePresentation(presentation, true);
+    }
+}
+
 std::unique_ptr<GVZContentPresentation>
 GVZContentPresentationDocument::providePresentation(std::unique_ptr<GVZContentPresentation> presentation)
 {
-    addPresentation(std::move(presentation));
+    addPresentation(enteredIn(m_presentationsRead, std::move(presentation)));
     return nullptr;
 }
 

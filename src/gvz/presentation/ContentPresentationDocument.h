@@ -29,6 +29,10 @@ public:
     virtual GVZContentPresentationNode* getNode(const GVZString& id) const;
     virtual GVZContentPresentationView* getView(const GVZString& id) const;
 
+    /// Deletes the presentations that were read into the document and are still its own, so that their text can be read
+    /// again: those without an id would otherwise repeat.
+    void discardPresentationsRead();
+
     _Serializer& documentSerializer() noexcept { return m_serializer; }
 
     /// Keeps the presentation, and returns null.
@@ -43,6 +47,7 @@ public:
 
 private:
     _Serializer m_serializer{*this};
+    ElementIndex m_presentationsRead;
     ElementIndex m_nodes;
     ElementIndex m_views;
 };

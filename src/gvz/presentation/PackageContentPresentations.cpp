@@ -1,4 +1,5 @@
 #include "gvz/presentation/PackageContentPresentations.h"
+
 #include "gvz/package/Attributes.h"
 #include "gvz/package/reader/PackageReader.h"
 #include "gvzcore/xml/XMLParser.h"
@@ -25,6 +26,7 @@ void GVZPackageContentPresentations::load(GVZContentPresentationReader* filter)
     const auto stream = m_packageReader->extractRequired(m_href);
     if (filter)
         setFilter(filter);
+    discardPresentationsRead();
     parseXMLStream(*stream, *this);
     m_loaded = true;
 }

@@ -21,7 +21,8 @@ public:
     /// Parses the document into `reader`, each time, and leaves this object as it is. Throws GVZIllegalStateException
     /// without a package reader.
     virtual void load(GVZContentPresentationReader& reader);
-    /// Fills this object; a `filter` becomes its filter. Does nothing without a package reader, or after a success.
+    /// Fills this object, in place of what a failed call left in it; a `filter` becomes its filter. Does nothing
+    /// without a package reader, or after a success.
     virtual void load(GVZContentPresentationReader* filter = nullptr);
 
     /// In the manifest, and only when there are presentations, "Presentations" with a new href, which replaces the old

@@ -1,11 +1,12 @@
 #include "Presentations.h"
+#include "support/Allocations.h"
 
 namespace PresentationTests {
 namespace {
 
-TEST(PresentationDocument, IsWrittenAsItWasRead)
+std::string documentWithEveryElement()
 {
-    const std::string text = documentOf(compact(R"(
+    return documentOf(compact(R"(
         <Presentation id="p" label="Parts &amp; more"><Views>
           <View id="v" label="Tree" setId="set" useDefaultPropertyIfMissing="false" hidden="true">
             <PropertyReferences>
@@ -61,6 +62,11 @@ TEST(PresentationDocument, IsWrittenAsItWasRead)
           <View id="empty"/>
         </Views></Presentation>
         <Presentation id="q"/>)"));
+}
+
+TEST(PresentationDocument, IsWrittenAsItWasRead)
+{
+    const std::string text = documentWithEveryElement();
     Document document;
     parseXml(text, document);
 
@@ -78,6 +84,18 @@ TEST(PresentationDocument, IsWrittenAsItWasRead)
     EXPECT_EQ(output, text);
     EXPECT_TRUE(passesXmllint(output));
     EXPECT_EQ(writtenXml(document.documentSerializer(), Serialize::kDescriptor), "");
+}
+
+TEST(PresentationDocument, IsReadAgainAfterRunningOutOfMemory)
+{
+    const std::string text = documentWithEveryElement();
+    Document document;
+    for (std::size_t granted = 0; failsAllocation(granted, [&] { parseXml(text, document); }); ++granted) {
+        parseXml(text, document);
+        ASSERT_EQ(written(document.documentSerializer()), text) << granted;
+        ASSERT_EQ(outline(document.getNodes()), "leaf ref part model top=Top") << granted;
+        document.discardPresentationsRead();
+    }
 }
 
 TEST(PresentationDocument, NormalisesWhatItReads)
@@ -133,6 +151,22 @@ TEST(PresentationDocument, KeepsTheIdsThatItGenerates)
     EXPECT_EQ(written(document.documentSerializer()), first);
     const std::regex id(R"( id="[-0-9a-fA-F]{36}")");
     EXPECT_EQ(std::distance(std::sregex_iterator(first.begin(), first.end(), id), std::sregex_iterator()), 5);
+}
+
+TEST(PresentationDocument, ANodeWritesItsShareOfAnOpenElementAndItsChildrenWhole)
+{
+    const std::string children = R"(<Nodes><Node id="a"/><ReferenceNode id="b"/></Nodes>)";
+    const std::pair<std::string, const char*> cases[] = {
+        {"Node", ""},
+        {"ReferenceNode", ""},
+        {"ModelViewNode", "<ModelScene/>"},
+    };
+    for (const auto& [name, more] : cases) {
+        Document document;
+        parseXml(documentOfNodes("<" + name + " id='n'>" + children + "</" + name + ">"), document);
+        EXPECT_EQ(writtenAsBase(*document.getNode(u"n"), Serialize::kContentPresentation),
+                  R"(<Derived id="n">)" + children + more + "</Derived>");
+    }
 }
 
 TEST(PresentationDocument, IndexesOnlyWhatIsInItsTrees)

@@ -2,9 +2,9 @@
 #include "gvz/package/Content.h"
 #include "gvz/package/ContentElement.h"
 #include "gvz/package/Manifest.h"
+#include "gvz/package/ResourceRelationship.h"
 #include "gvz/presentation/ContentPresentationResource.h"
 #include "gvz/presentation/PackageContentPresentations.h"
-#include "gvzcore/xml/XMLSerializer.h"
 #include "host/package/PackageReader.h"
 #include "support/FakePackageReader.h"
 #include "support/Files.h"
@@ -20,6 +20,9 @@ using testing::MatchesRegex;
 using testing::StartsWith;
 
 const std::string kFirst = documentOfNodes(R"(<Node id="a"/>)");
+const std::string kTwoAndAnUnnamed =
+    documentOf(R"(<Presentation id="1"/><Presentation label="unnamed"/><Presentation id="2"/>)");
+const std::string kCutOff = kTwoAndAnUnnamed.substr(0, kTwoAndAnUnnamed.find(R"("2")"));
 
 TEST(PackagedPresentations, LoadFromASectionAndFromThePackage)
 {
@@ -81,15 +84,17 @@ TEST_F(SectionPresentations, AreReadOnceWithTheMarkupsLast)
 
 TEST_F(SectionPresentations, AreReadFromThePackageAgainAfterAFailure)
 {
-    const std::string whole = documentOf(R"(<Presentation id="1"/><Presentation id="2"/>)");
-    auto& resource = add("tree", Role::kContentPresentation, whole.substr(0, whole.find("\"2\"")));
+    auto& sound = add("sound", Role::kContentPresentation, kTwoAndAnUnnamed);
+    auto& resource = add("tree", Role::kMarkupContentPresentation, kCutOff);
+    resource.addPresentation(std::make_unique<Presentation>(u"", u"added"));
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_THROW(section.loadContentPresentations(), GVZIOException);
-    EXPECT_EQ(outline(resource.getPresentations()), "1");
+    EXPECT_EQ(outline(resource.getPresentations()), "added 1 =unnamed");
 
-    package.entries["tree"] = whole;
+    package.entries["tree"] = kTwoAndAnUnnamed;
     section.loadContentPresentations();
-    EXPECT_EQ(outline(resource.getPresentations()), "1 2");
+    EXPECT_EQ(outline(resource.getPresentations()), "added 1 =unnamed 2");
+    EXPECT_EQ(outline(sound.getPresentations()), "1 =unnamed 2");
 }
 
 TEST_F(SectionPresentations, NeedAResourceThatIsADocument)
@@ -133,28 +138,18 @@ TEST_F(SectionPresentations, DescriptorListsTheContentsThatNodesReferTo)
     EXPECT_EQ(node.contentElementRefs(), u"bolt");
     resource.setSize(9);
     resource.addPropertyByValues(u"Author", u"Kim", u"", u"", u"");
+    GVZResource related;
+    related.setObjectID(u"7");
+    resource.addRelationship(std::make_unique<GVZResourceRelationship>(&related, u"t"));
 
-    const std::string start = R"(<eVarn:ContentPresentationResource role="content presentation" href="tree" size="9")"
-                              R"( contentIds="library ")";
+    const std::string attributes = R"( role="content presentation" href="tree" size="9" contentIds="library ")";
     const std::uint32_t flags = Serialize::kDescriptor | Serialize::kEVarn;
     const std::string text = writtenXml(resource, flags);
-    EXPECT_THAT(text, StartsWith(start + "><eVarn:Properties"));
-    EXPECT_THAT(text, testing::EndsWith("</eVarn:Properties></eVarn:ContentPresentationResource>"));
+    EXPECT_THAT(text, StartsWith("<eVarn:ContentPresentationResource" + attributes + "><eVarn:Properties"));
+    EXPECT_THAT(text, testing::EndsWith(R"(</eVarn:Properties><eVarn:Relationships><eVarn:Relationship objectId="7")"
+                                        R"( type="t"/></eVarn:Relationships></eVarn:ContentPresentationResource>)"));
     EXPECT_THAT(writtenXml(resource, Serialize::kManifest), StartsWith("<gvz:Resource role="));
-
-    struct Derived : GVZXMLSerializable
-    {
-        explicit Derived(GVZResource& share) : base(share) {}
-        void serializeXML(GVZXMLSerializer& serializer, std::uint32_t given) override
-        {
-            serializer.startElement(u"ContentPresentationResource", namespaceXML(given));
-            base.serializeXML(serializer, given | Serialize::kElementOpen);
-            serializer.addAttribute(u"more", 1);
-            serializer.endElement();
-        }
-        GVZResource& base;
-    } derived(resource);
-    EXPECT_EQ(writtenXml(derived, flags), start + R"( more="1"/>)");
+    EXPECT_EQ(writtenAsBase(resource, flags), "<Derived" + attributes + "/>");
 }
 
 TEST_F(SectionPresentations, NodesTurnTheObjectsThatTheyPointAtIntoURIs)
@@ -199,6 +194,9 @@ TEST(PackagePresentations, LoadOnceAndTakeANewHrefInEachManifest)
     EXPECT_EQ(outline(other.getNodes()), "a");
     EXPECT_EQ(writtenXml(*presentations, Serialize::kManifest), "");
 
+    package.entries["all.xml"] = kCutOff;
+    EXPECT_THROW(presentations->load(), GVZIOException);
+    package.entries["all.xml"] = kFirst;
     package.extracted.clear();
     presentations->load();
     presentations->load();

@@ -5,6 +5,7 @@
 #include "gvz/presentation/ContentPresentationModelViewNode.h"
 #include "gvz/presentation/ContentPresentationView.h"
 #include "gvz/presentation/PropertyReference.h"
+#include "gvzcore/xml/XMLSerializer.h"
 #include "support/Expectations.h"
 #include "support/Xml.h"
 
@@ -56,6 +57,23 @@ inline std::string compact(const std::string& xml)
 inline std::string written(GVZXMLSerializableBase& element)
 {
     return writtenXml(element, Serialize::kContentPresentation);
+}
+
+/// What `base` writes into the element "Derived" that a derived class has started.
+inline std::string writtenAsBase(GVZXMLSerializableBase& base, std::uint32_t flags)
+{
+    struct Derived : GVZXMLSerializable
+    {
+        explicit Derived(GVZXMLSerializableBase& share) : base(share) {}
+        void serializeXML(GVZXMLSerializer& serializer, std::uint32_t given) override
+        {
+            serializer.startElement(u"Derived");
+            base.serializeXML(serializer, given | Serialize::kElementOpen);
+            serializer.endElement();
+        }
+        GVZXMLSerializableBase& base;
+    } derived(base);
+    return writtenXml(derived, flags);
 }
 
 /// The elements as "id" or "id=label", separated by blanks.
