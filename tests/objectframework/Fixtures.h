@@ -8,11 +8,13 @@
 #include "objectframework/PropertiesCollector.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
+#include "support/Outline.h"
 #include "support/PackageBuilder.h"
 
 namespace ObjectFramework {
 
 using namespace GVZToolkit;
+using TestSupport::outline;
 using Token = ObservableFactory::ObjectDefinitionToken;
 using TreeBuilder = ObservableFactory::InstanceTreeBuilder;
 
@@ -71,19 +73,6 @@ struct Sheet
 inline std::string property(const std::string& name, const std::string& value)
 {
     return "<Property name='" + name + "' value='" + value + "'/>";
-}
-
-/// The labels below `node`, as "a(b c) d".
-inline std::string outline(InstanceTreeNode& node)
-{
-    std::string text;
-    for (const auto& [key, child] : node.getChildren()) {
-        EXPECT_EQ(child->getParent(), &node);
-        text += (text.empty() ? "" : " ") + child->getLabel().toUTF8();
-        if (!child->getChildren().empty())
-            text += "(" + outline(*child) + ")";
-    }
-    return text;
 }
 
 /// Each as "name=value".

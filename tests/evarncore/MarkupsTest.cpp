@@ -1,0 +1,293 @@
+#include "evarncore/OpenPackage.h"
+#include "evarncore/messages/MarkupMessages.h"
+#include "gvz/package/GraphicResource.h"
+#include "gvz/package/Section.h"
+#include "support/Outline.h"
+
+namespace TestSupport {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::UnorderedElementsAre;
+
+constexpr char kMarkupRole[] = "2d vector markup";
+
+/// A sheet with a plan, and with these markups in the stream "notes".
+PackageText markedUp(const std::string& markups = instance("cloud", "1") + instance("stamp", "2"),
+                     const std::string& nodes = "(Node 1 0 0 1 1)(Node 2 0 0 1 1)")
+{
+    return {{{{graphics("plan", ""), graphics("notes", nodes, kMarkupRole),
+               objects("notes", markups, "markup object definition")}}}};
+}
+
+/// The same for a host that has the markups built when it chooses.
+PackageText temporary(PackageText text)
+{
+    text.temporaryDocument = true;
+    return text;
+}
+
+std::string labelOf(const ZrMessage& message)
+{
+    ObservableUtility::LabelCollector label;
+    ObservableUtility().getLabel(message.observable, &label);
+    return label.getLabel().toUTF8();
+}
+
+std::string markupsOf(ZrSection& sheet)
+{
+    InstanceTree* tree = nullptr;
+    if (FAILED(sheet.getMarkupInstanceTree(&tree)))
+        return "failed";
+    return tree ? outline(*tree->getRoot()) : "no tree";
+}
+
+std::unique_ptr<GVZResource> newMarkup(const GVZString& href)
+{
+    auto resource = std::make_unique<GVZGraphicResource>();
+    resource->setRole(Role::kVectorMarkup2D);
+    resource->setHRef(href);
+    return resource;
+}
+
+TEST(MarkupsTest, StatusAndTypeReachTheScenesNodes)
+{
+    const struct
+    {
+        const char* type;
+        const char* status;
+        std::uint32_t markStatus;
+        std::uint32_t markType;
+        bool hasFill;
+    } cases[] = {
+        {"Cloud", "For Review", 2, 0x2000, true},
+        {"Stamp", "Question", 4, 0x4000, true},
+        {"Custom Symbol", "Done", 8, 0x8000, false},
+        {"Arrow", "Done", 8, 0x2000, true},
+        {"", "Question", 4, 0x2000, true},
+        {"Arrow", "<None>", 0, 0, true},
+        {"Arrow", "done", 0, 0, false},
+        {"Cloud", "", 0, 0, true},
+    };
+    std::string markups;
+    std::string nodes;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string id = std::to_string(i);
+        markups += instance(id, id, property("_MarkupType", cases[i].type) + property("Status", cases[i].status));
+        nodes += "(Node " + id + " 0 0 1 1)";
+    }
+    OpenPackage package(markedUp(markups, nodes));
+    package->setMarkupStatusDisplay(true);
+    package->setMarkupVisible(true);
+    ASSERT_EQ(package.load(), S_OK);
+
+    const EVarnSceneContents contents = package.contents();
+    ASSERT_THAT(contents.nodes, SizeIs(std::size(cases)));
+    for (const auto& node : contents.nodes) {
+        const auto& row = cases[node.id];
+        SCOPED_TRACE(std::string(row.type) + ", " + row.status);
+        EXPECT_EQ(node.markStatus, row.markStatus);
+        EXPECT_EQ(node.markType, row.markType);
+        EXPECT_EQ(node.preparedForColorSwap, row.hasFill);
+        EXPECT_TRUE(node.preparedForGreyScale);
+    }
+}
+
+TEST(MarkupsTest, AStatusShowsWhileMarkupsAreVisibleAndTheDisplayIsOn)
+{
+    PackageText text = markedUp(instance("cloud", "1", property("Status", "Done")));
+    text.sheets[0].resources.push_back(image("scan", "raster markup"));
+    OpenPackage package(text);
+    ASSERT_EQ(package.load(), S_OK);
+    EXPECT_FALSE(package.contents().nodes[0].preparedForGreyScale) << "the markups were hidden during the load";
+
+    constexpr auto kVisibility = &ZrSection::setMarkupVisible;
+    constexpr auto kDisplay = &ZrSection::setMarkupStatusDisplay;
+    const struct
+    {
+        HRESULT (ZrSection::*request)(bool);
+        bool on;
+        bool visible;
+        bool marked;
+    } steps[] = {
+        {kDisplay, true, false, false}, {kVisibility, true, true, true}, {kDisplay, false, true, false},
+        {kDisplay, true, true, true},   {kVisibility, false, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        ASSERT_EQ((package.sheet().*step.request)(step.on), S_OK);
+        const EVarnSceneContents contents = package.contents();
+        EXPECT_TRUE(contents.streams.at(0).visible);
+        EXPECT_EQ(contents.streams.at(1).visible, step.visible);
+        EXPECT_EQ(contents.images.at(0).visible, step.visible);
+        EXPECT_EQ(contents.nodes.at(0).markStatus != 0, step.marked);
+    }
+}
+
+TEST(MarkupsTest, MarkupsAreFoundOnceWhenTheSheetBecomesReady)
+{
+    PackageText text = markedUp();
+    text.delivered = false;
+    OpenPackage package(text);
+    package.note<MarkupFoundMessage>([&](auto& found) {
+        EXPECT_EQ(found.section, &package.sheet());
+        return labelOf(found);
+    });
+
+    package.deliver();
+    EXPECT_THAT(package.heard(), UnorderedElementsAre("cloud", "stamp"));
+    EXPECT_EQ(package->buildInstanceTrees(), S_OK);
+    package->releaseMarkupInstanceTree();
+    EXPECT_EQ(markupsOf(package.sheet()), "cloud stamp");
+    EXPECT_THAT(package.heard(), IsEmpty()) << "neither a tree that exists nor the getter announces";
+}
+
+TEST(MarkupsTest, AHandlerCanEndTheAnnouncements)
+{
+    const struct
+    {
+        const char* name;
+        std::function<HRESULT(ZrSection&)> handler;
+        HRESULT result;
+        int calls;
+    } cases[] = {
+        {"agrees", [](ZrSection&) { return S_FALSE; }, S_FALSE, 2},
+        {"refuses", [](ZrSection&) { return E_ABORT; }, E_ABORT, 1},
+        {"throws", [](ZrSection&) -> HRESULT { throw std::bad_alloc(); }, E_FAIL, 1},
+        {"releases the tree", [](ZrSection& sheet) { return sheet.releaseMarkupInstanceTree(); }, S_OK, 1},
+        {"replaces the tree", [](ZrSection& sheet) { return sheet.createMarkupInstanceTree() ? S_OK : E_FAIL; }, S_OK, 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        int calls = 0;
+        OpenPackage package(markedUp());
+        package->releaseMarkupInstanceTree();
+        package.on<MarkupFoundMessage>([&](auto&) {
+            ++calls;
+            auto response = std::make_unique<MarkupFoundMessage::Response>();
+            response->result = row.handler(package.sheet());
+            return response;
+        });
+        EXPECT_EQ(package->buildInstanceTrees(), row.result);
+        EXPECT_EQ(calls, row.calls);
+    }
+}
+
+TEST(MarkupsTest, BrokenMarkupsShowOnlyWhenTheirTreeIsAskedFor)
+{
+    OpenPackage package(temporary(markedUp("<Instance")));
+    EXPECT_EQ(package->registerGraphicResources(), S_OK);
+    EXPECT_EQ(package->registerGraphicResources(), S_FALSE);
+    EXPECT_EQ(package.load(), S_OK);
+    EXPECT_EQ(markupsOf(package.sheet()), "failed");
+
+    InstanceTreeData* data = nullptr;
+    ASSERT_EQ(package->getMarkupInstanceTreeData(&data), S_OK);
+    EXPECT_EQ(data->role, u"markup object definition");
+    EXPECT_EQ(data->objectDefinition, nullptr);
+}
+
+TEST(MarkupsTest, MarkupsLeaveWithTheSheetAndReturnWithIt)
+{
+    PackageText text = temporary(markedUp());
+    text.sheets.emplace_back();
+    OpenPackage package(text);
+    package.note<MarkupDeletedMessage>([](auto& gone) { return gone.name.toUTF8() + " loses " + labelOf(gone); });
+    package.note<MarkupCreatedMessage>([](auto& back) { return back.name.toUTF8() + " gets " + labelOf(back); });
+    package.note<ZrEVarnSectionUnavailableMessage>([](auto&) { return "unavailable"; });
+
+    ASSERT_EQ(package->detach(), S_OK);
+    EXPECT_THAT(package.heard(), ElementsAre("unavailable")) << "the markups have not been registered";
+    ASSERT_EQ(package->registerGraphicResources(), S_OK);
+    ASSERT_EQ(package->attach(&package.document()), S_OK);
+    ASSERT_EQ(package.sheet(1).detach(), S_OK);
+    EXPECT_THAT(package.heard(), IsEmpty()) << "they have not left, and the other sheet's leaving is not theirs";
+
+    package->releaseMarkupInstanceTree();
+    ASSERT_EQ(package->detach(), S_OK);
+    const std::vector<std::string> leaving = package.heard();
+    ASSERT_THAT(leaving, UnorderedElementsAre("sheet1 loses cloud", "sheet1 loses stamp", "unavailable"));
+    EXPECT_EQ(leaving.back(), "unavailable");
+    ASSERT_EQ(package->attach(&package.document()), S_OK);
+    EXPECT_THAT(package.heard(), UnorderedElementsAre("sheet1 gets cloud", "sheet1 gets stamp"));
+}
+
+TEST(MarkupsTest, AMarkupJoinsAndLeavesALoadedSheet)
+{
+    OpenPackage package(markedUp());
+    ASSERT_EQ(package.load(), S_OK);
+    GVZSection& section = *package->getToolkitSection();
+    GVZResource* added = newMarkup(u"sheet1/added").release();
+
+    CComPtr<IDispatch> object;
+    std::uint64_t replaced = 1;
+    ASSERT_EQ(package->addMarkupResource(added, &package.resource(u"plan"), object.put(), &replaced), S_OK);
+    EXPECT_EQ(replaced, 0U);
+    EXPECT_EQ(section.findResourceByHREF(u"sheet1/added"), added);
+    EXPECT_EQ(added->parentObjectID(), u"plan");
+    CComBSTR parentID;
+    ASSERT_EQ(object.as<IZrResource>()->get_ParentID(parentID.put()), S_OK);
+    EXPECT_EQ(GVZString(parentID.view()), u"plan");
+    ZrTransformMode mode{};
+    ASSERT_EQ(object.as<IZrGraphicResource>()->get_TransformMode(&mode), S_OK);
+    EXPECT_EQ(mode, ZrTransformMode::kComplete);
+    CComPtr<IDispatch> item;
+    EXPECT_EQ(package->getMarkupResourceItem(added, item.put()), S_OK);
+    EXPECT_EQ(item, object);
+
+    std::uint32_t index = 0;
+    ASSERT_EQ(package->removeMarkupResource(added, &index, /*deleteResource=*/false), S_OK);
+    const std::unique_ptr<GVZResource> returned(added);
+    EXPECT_EQ(index, 3U);
+    EXPECT_EQ(section.findResourceByHREF(u"sheet1/added"), nullptr);
+    EXPECT_EQ(package->getMarkupResourceItem(added, item.put()), S_FALSE);
+
+    // The object definition is no part of a load.
+    ASSERT_EQ(package->removeMarkupResource(&package.resource(u"notes-objects"), &index, true), S_OK);
+    EXPECT_EQ(index, 0U);
+    package->releaseMarkupInstanceTree();
+    EXPECT_EQ(markupsOf(package.sheet()), "no tree");
+}
+
+TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
+{
+    OpenPackage package(markedUp());
+    ASSERT_EQ(package.load(), S_OK);
+    GVZResource* notes = &package.resource(u"notes");
+    GVZResource* successor = newMarkup(notes->href()).release();
+
+    CComPtr<IDispatch> object;
+    std::uint64_t replaced = 0;
+    ASSERT_EQ(package->addMarkupResource(successor, nullptr, object.put(), &replaced), S_OK);
+    ASSERT_EQ(replaced, reinterpret_cast<std::uintptr_t>(notes));
+    const std::unique_ptr<GVZResource> returned(notes);
+
+    std::uint32_t index = 0;
+    EXPECT_EQ(package->removeMarkupResource(notes, &index, true), E_FAIL);
+    CComPtr<IDispatch> item;
+    EXPECT_EQ(package->getMarkupResourceItem(successor, item.put()), S_OK);
+    EXPECT_EQ(item, object);
+}
+
+TEST(MarkupsTest, BeforeALoadAMarkupHasNoPageObject)
+{
+    OpenPackage package(markedUp());
+    CComPtr<IDispatch> object;
+    std::uint64_t replaced = 0;
+    std::uint32_t index = 0;
+    EXPECT_EQ(package->addMarkupResource(nullptr, nullptr, object.put(), &replaced), E_INVALIDARG);
+    EXPECT_EQ(package->removeMarkupResource(nullptr, &index, true), E_INVALIDARG);
+
+    GVZResource* added = newMarkup(u"sheet1/added").release();
+    ASSERT_EQ(package->addMarkupResource(added, nullptr, object.put(), &replaced), S_OK);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(package->getMarkupResourceItem(added, object.put()), E_FAIL);
+    EXPECT_EQ(package->removeMarkupResource(added, &index, true), S_OK);
+    EXPECT_EQ(index, 0xFFFFFFFF);
+    EXPECT_EQ(package->getToolkitSection()->findResourceByHREF(u"sheet1/added"), nullptr);
+}
+
+} // namespace
+} // namespace TestSupport
