@@ -35,7 +35,12 @@ void addSection(PackageBuilder& builder, const char16_t* type, const std::string
 std::string packageOf(const PackageText& text)
 {
     PackageBuilder builder;
-    builder.manifestChildren("<Properties>" + text.manifestProperties + "</Properties>");
+    std::string manifestChildren = "<Properties>" + text.manifestProperties + "</Properties>";
+    if (!text.contentLibrary.empty()) {
+        manifestChildren += "<Contents><Content href='c.content.xml'/></Contents>";
+        builder.add("c.content.xml", "<Content>" + text.contentLibrary + "</Content>");
+    }
+    builder.manifestChildren(manifestChildren);
     if (text.global)
         addSection(builder, SectionType::kEVarnGlobal, "global", "Global", "", *text.global);
     for (std::size_t i = 0; i < text.sheets.size(); ++i) {

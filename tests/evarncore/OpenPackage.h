@@ -53,6 +53,8 @@ struct PackageText
     std::vector<SectionText> sheets;
     std::optional<SectionText> global = {};
     std::string manifestProperties = {};
+    /// Unless empty, the children of the package's content document.
+    std::string contentLibrary = {};
     bool temporaryDocument = false;
     /// Otherwise the sections are attached, and wait for deliver().
     bool delivered = true;
