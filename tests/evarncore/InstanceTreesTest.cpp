@@ -90,16 +90,17 @@ TEST(InstanceTreesTest, TheTreeHoldsTheDefinitionsOfEveryGraphic)
         std::size_t objects = 0;
     } cases[] = {
         {"no definition", {plan}, "no tree"},
-        {"two documents of one parent", {plan, door, named("more", objects("plan", instance("wall", "2")))},
-         "door wall", 2},
+        {"two documents of one parent",
+         {plan, door, named("more", objects("plan", instance("wall", "2")))},
+         "door wall",
+         2},
         {"two parents", {plan, site, door, objects("site", instance("fence", "1"))}, "door fence", 2},
         {"a parent that is not there", {plan, door, objects("lost", instance("ghost", "1"))}, "door", 1},
         {"no parent", {plan, objects("", instance("ghost", "1"))}, "no tree"},
         {"markups only", {plan, objects("plan", instance("note", "1"), "markup object definition")}, "no tree"},
         {"a broken second document", {plan, site, door, objects("site", "<Instance")}, "E_FAIL"},
         {"a missing document", {plan, site, door, missing}, "E_FAIL"},
-        {"an instance without nodes", {plan, objects("plan", instance("door", "1") + instance("bare", ""))},
-         "E_FAIL"},
+        {"an instance without nodes", {plan, objects("plan", instance("door", "1") + instance("bare", ""))}, "E_FAIL"},
         {"a parent that is no stream", {image("photo"), objects("photo", instance("door", "1"))}, "E_FAIL"},
     };
     for (const auto& row : cases) {
@@ -114,6 +115,7 @@ TEST(InstanceTreesTest, TheTreeHoldsTheDefinitionsOfEveryGraphic)
         EXPECT_EQ(data->role, u"object definition");
         EXPECT_EQ(data->objectDefinition != nullptr, built);
         EXPECT_EQ(data->filter != nullptr, built);
+        package->releaseMarkupInstanceTree();
         EXPECT_EQ(package->getObservableCache()->getTokenMap().size(), row.objects);
     }
 }
@@ -144,11 +146,11 @@ TEST(InstanceTreesTest, AParameterFindsObservablesBeforeAndAfterTheLoad)
 
 TEST(InstanceTreesTest, ContentIsCachedOnceAndLeadsToTheScenesNodes)
 {
-    PackageText text = sheetWithContent({{"ContentPresentationResource", "presentation", "content presentation",
-                                          "text/xml",
-                                          "<ContentPresentation><Presentations><Presentation id='P'><Views>"
-                                          "<View id='v'><Nodes><Node id='n' label='Walls'/></Nodes></View>"
-                                          "</Views></Presentation></Presentations></ContentPresentation>"}});
+    PackageText text =
+        sheetWithContent({{"ContentPresentationResource", "presentation", "content presentation", "text/xml",
+                           "<ContentPresentation><Presentations><Presentation id='P'><Views>"
+                           "<View id='v'><Nodes><Node id='n' label='Walls'/></Nodes></View>"
+                           "</Views></Presentation></Presentations></ContentPresentation>"}});
     OpenPackage package(text);
     ASSERT_EQ(package.load(), S_OK);
     for (int request = 0; request < 3; ++request) {

@@ -2,6 +2,7 @@
 #include "evarncore/messages/MarkupMessages.h"
 #include "gvz/package/GraphicResource.h"
 #include "gvz/package/Section.h"
+#include "objectframework/ObservableUtility.h"
 #include "support/Outline.h"
 
 namespace TestSupport {
@@ -67,7 +68,7 @@ TEST(MarkupsTest, StatusAndTypeReachTheScenesNodes)
         {"Custom Symbol", "Done", 8, 0x8000, false},
         {"Arrow", "Done", 8, 0x2000, true},
         {"", "Question", 4, 0x2000, true},
-        {"Arrow", "<None>", 0, 0, true},
+        {"Arrow", "&lt;None>", 0, 0, true},
         {"Arrow", "done", 0, 0, false},
         {"Cloud", "", 0, 0, true},
     };
@@ -112,7 +113,7 @@ TEST(MarkupsTest, AStatusShowsWhileMarkupsAreVisibleAndTheDisplayIsOn)
         bool visible;
         bool marked;
     } steps[] = {
-        {kDisplay, true, false, false}, {kVisibility, true, true, true}, {kDisplay, false, true, false},
+        {kDisplay, true, false, false}, {kVisibility, true, true, true},    {kDisplay, false, true, false},
         {kDisplay, true, true, true},   {kVisibility, false, false, false},
     };
     for (const auto& step : steps) {
@@ -157,7 +158,8 @@ TEST(MarkupsTest, AHandlerCanEndTheAnnouncements)
         {"refuses", [](ZrSection&) { return E_ABORT; }, E_ABORT, 1},
         {"throws", [](ZrSection&) -> HRESULT { throw std::bad_alloc(); }, E_FAIL, 1},
         {"releases the tree", [](ZrSection& sheet) { return sheet.releaseMarkupInstanceTree(); }, S_OK, 1},
-        {"replaces the tree", [](ZrSection& sheet) { return sheet.createMarkupInstanceTree() ? S_OK : E_FAIL; }, S_OK, 1},
+        {"replaces the tree", [](ZrSection& sheet) { return sheet.createMarkupInstanceTree() ? S_OK : E_FAIL; }, S_OK,
+         1},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -88,13 +88,15 @@ void ZrEVarnSectionImp::_showMarkupStatus(bool shown)
         const MarkupCodes codes = MarkupCodes::of(markup);
         if (codes.status <= MarkupCodes::kNone)
             return S_OK;
-        return _visitObjectNodes(&markup, [&](IZrPageObjectNode3& node) {
+        // A markup whose nodes cannot be had does not keep the others from their marks.
+        _visitObjectNodes(&markup, [&](IZrPageObjectNode3& node) {
             if (shown)
                 node.ShowStatusMark(codes.status, codes.type);
             else
                 node.HideStatusMark(codes.status, codes.type);
             return S_OK;
         });
+        return S_OK;
     });
     redraw();
 }
