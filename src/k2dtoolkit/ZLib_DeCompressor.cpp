@@ -3,6 +3,17 @@
 #include "k2dtoolkit/Dictionary.h"
 #include "k2dtoolkit/Stream_Context.h"
 
+namespace {
+
+KT_Result resultOfSetup(int status) noexcept
+{
+    if (status == Z_OK)
+        return KT_Result::Success;
+    return status == Z_MEM_ERROR ? KT_Result::Out_Of_Memory : KT_Result::Internal_Error;
+}
+
+} // namespace
+
 KT_ZLib_DeCompressor::~KT_ZLib_DeCompressor()
 {
     inflateEnd(&m_stream); // harmless on a stream that never started
@@ -11,10 +22,7 @@ KT_ZLib_DeCompressor::~KT_ZLib_DeCompressor()
 KT_Result KT_ZLib_DeCompressor::start()
 {
     m_stream.next_in = m_input.data();
-    const int status = inflateInit2(&m_stream, MAX_WBITS);
-    if (status == Z_OK)
-        return KT_Result::Success;
-    return status == Z_MEM_ERROR ? KT_Result::Out_Of_Memory : KT_Result::Internal_Error;
+    return resultOfSetup(inflateInit2(&m_stream, MAX_WBITS));
 }
 
 KT_Result KT_ZLib_DeCompressor::decompress(int count, int& produced, unsigned char* destination)
@@ -40,7 +48,7 @@ KT_Result KT_ZLib_DeCompressor::step()
     case Z_NEED_DICT: {
         const auto dictionary = KT_Dictionary::for_zlib();
         const int status = inflateSetDictionary(&m_stream, dictionary.data(), static_cast<uInt>(dictionary.size()));
-        return status == Z_OK ? KT_Result::Success : KT_Result::Internal_Error;
+        return resultOfSetup(status);
     }
     case Z_STREAM_END:
         return finish();
