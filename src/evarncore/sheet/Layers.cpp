@@ -10,11 +10,12 @@ CComPtr<IZrCollection> layersIn(const CComPtr<IZrCollection>& bag)
     return itemByKey<IZrCollection>(bag.get(), EVarnCoreUtil::kLAYERS.view());
 }
 
-/// Null when the host cannot make one.
+/// Null when the host cannot make one. Running out of memory throws, so that a request is not dropped as if it were met.
 CComPtr<IZrLayersConverter> newConverter()
 {
     CComPtr<IZrLayersConverter> converter;
-    createInstance(CLSID_ZrLayersConverter, converter);
+    if (createInstance(CLSID_ZrLayersConverter, converter) == E_OUTOFMEMORY)
+        throw std::bad_alloc();
     return converter;
 }
 

@@ -46,7 +46,9 @@ ZrEVarnSectionImp::ZrEVarnSectionImp()
     registerMessageHandler(handlerOf<GVZAppEVarnGlobalSectionReadyMessage>(*this));
     if (SUCCEEDED(makeKeyedCollection(m_bag)))
         m_state.set(SectionState::kComObjectsCreated);
-    createInstance(CLSID_ZrPaper, m_paper);
+    // A host may do without papers; but where it has them, a sheet without one would load at the wrong size.
+    if (createInstance(CLSID_ZrPaper, m_paper) == E_OUTOFMEMORY)
+        throw std::bad_alloc();
 }
 
 ZrEVarnSectionImp::~ZrEVarnSectionImp()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace Renderer {
 
@@ -21,7 +22,10 @@ void SceneState::show(const EVarnSceneContents::View& view)
         awaitedView.clear();
     }
     const auto& [lower, upper] = view.paper;
-    receiver().OnViewChanged(ZrViewKind::kExtents, lower.x, lower.y, upper.x, upper.y, CComBSTR(view.name).get());
+    const CComBSTR name(view.name);
+    // The receiver would go on describing the view before.
+    if (receiver().OnViewChanged(ZrViewKind::kExtents, lower.x, lower.y, upper.x, upper.y, name.get()) == E_OUTOFMEMORY)
+        throw std::bad_alloc();
 }
 
 void SceneState::advance(std::size_t bytes)
