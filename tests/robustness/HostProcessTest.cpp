@@ -1,0 +1,93 @@
+#include "gvz/package/Section.h"
+#include "robustness/support/Sweep.h"
+#include "support/Xml.h"
+
+#include <gmock/gmock.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale>
+
+namespace Robustness {
+namespace {
+
+using testing::HasSubstr;
+
+/// While it lives, the C and the C++ locale of the process write 1234.5 as "1.234,5".
+class DecimalCommaLocale
+{
+public:
+    DecimalCommaLocale()
+    {
+        const std::string command = "localedef -i de_DE -f ISO-8859-1 '" + (m_folder.path() / kName).string() + "'";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("failed: " + command);
+        setenv("LOCPATH", m_folder.path().c_str(), 1);
+        // Not std::locale(kName): with LOCPATH set, the C library leaks a block in making that.
+        std::locale::global(std::locale(std::locale::classic(), new Punctuation));
+        std::setlocale(LC_ALL, kName);
+    }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    ~DecimalCommaLocale()
+    {
+        std::locale::global(std::locale::classic());
+        unsetenv("LOCPATH");
+    }
+
+private:
+    struct Punctuation : std::numpunct<char>
+    {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+
+    static constexpr char kName[] = "comma";
+
+    TestSupport::TempFolder m_folder;
+};
+
+std::string writtenDescriptor(const PackageOnDisk& package)
+{
+    Host::Viewer viewer(package.file(), kPassword);
+    return TestSupport::writtenXml(*viewer.sheets().front().section().getToolkitSection(),
+                                   GVZToolkit::Serialize::kDescriptor);
+}
+
+TEST(HostProcess, NumbersReadAndWriteTheSameUnderADecimalComma)
+{
+    const PackageOnDisk package(largePackage(/*sheets=*/1, /*bulk=*/0));
+    const DecimalCommaLocale locale;
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
+
+    const Answers answers = visit(package.file());
+    EXPECT_EQ(answers, package.right());
+    EXPECT_THAT(*answers.at("0: facts"), HasSubstr("1.50 841.50 594.25"));
+    EXPECT_THAT(*answers.at("0: scene"), HasSubstr("Main entrance 10.50 5.00 30.00 20.25"));
+    EXPECT_THAT(*answers.at("0: state after requests"), HasSubstr("view=1.5"));
+    EXPECT_THAT(writtenDescriptor(package),
+                testing::AllOf(HasSubstr(R"(plotOrder="1.5")"), HasSubstr(R"(width="841.5" height="594.25")"),
+                               HasSubstr(R"(extents="0 0 22.5 17.5")")));
+}
+
+TEST(HostProcess, AThousandCyclesLeaveNothingBehind)
+{
+    const PackageOnDisk package(drawingPackage());
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        Host::Viewer viewer(package.file(), kPassword);
+        Host::Sheet& sheet = viewer.sheets().front();
+        // The package's thumbnail makes one temporary file, and the drawing's a second.
+        GVZCore::GVZString packaged;
+        GVZCore::GVZString drawn;
+        ASSERT_EQ(sheet.section().getThumbnailFile(&packaged), S_OK);
+        ASSERT_EQ(sheet.load(), S_OK) << "cycle " << cycle;
+        ASSERT_EQ(sheet.section().getThumbnailFile(&drawn), S_OK);
+        ASSERT_FALSE(packaged.empty() || drawn == packaged);
+    }
+    EXPECT_EQ(package.faultsOf({}), "");
+}
+
+} // namespace
+} // namespace Robustness

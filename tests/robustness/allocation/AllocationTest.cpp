@@ -1,0 +1,80 @@
+#include "gvzcore/paging/SqliteAdapter.h"
+#include "robustness/allocation/FailingAllocation.h"
+#include "robustness/support/Sweep.h"
+#include "support/Paging.h"
+
+#include <algorithm>
+
+namespace Robustness {
+namespace {
+
+using AllocationSweep = testing::TestWithParam<std::tuple<Package, Shortage>>;
+
+TEST_P(AllocationSweep, EndsInAnErrorOrTheRightResultAndLeavesNothingBehind)
+{
+    const auto [small, shortage] = GetParam();
+    const TestSupport::PagingSpy paging(/*pageOutLimit=*/4, /*keepLimit=*/1);
+    const PackageOnDisk package(small.bytes());
+
+    std::size_t refusedToC = 0;
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        const std::ptrdiff_t blocks = liveBlocks();
+        std::string faults = [&] {
+            const FailingAllocation failure(n, shortage);
+            const Answers answers = visit(package.file());
+            const Bookkeeping own;
+            struck = failure.struck();
+            refusedToC += failure.struckC();
+            return package.faultsOf(answers) + (struck || isComplete(answers) ? "" : "an error without a cause");
+        }();
+        if (faults.empty() && liveBlocks() != blocks)
+            faults = std::to_string(liveBlocks() - blocks) + " blocks leaked";
+        EXPECT_TRUE(faults.empty()) << "allocation " << n << ": " << faults;
+    }
+    EXPECT_GT(refusedToC, 0U) << "the C libraries' allocations are not being reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(, AllocationSweep,
+                         testing::Combine(testing::ValuesIn(kSmallPackages),
+                                          testing::Values(Shortage::kPassing, Shortage::kLasting)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) == Shortage::kPassing ? "Passing" : "Lasting");
+                         });
+
+// The process's own store is open long before the sweeps above start, and seldom needs more memory.
+TEST(AllocationInThePagingStore, LosesNoRecordThatWasCommitted)
+{
+    const std::vector<char> record(10000, 'r');
+    std::size_t n = 1;
+    for (bool struck = true; struck; ++n) {
+        std::optional<GVZCore::GVZSqliteAdapter> store;
+        std::vector<std::int32_t> committed;
+        const auto expectRecord = [&](std::int32_t key) {
+            std::vector<char> bytes;
+            store->load(key, bytes);
+            const Bookkeeping own;
+            EXPECT_TRUE(bytes == record) << "allocation " << n;
+        };
+        {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] {
+                store.emplace();
+                for (int batch = 0; batch < 3; ++batch) {
+                    store->begin();
+                    const std::int32_t key = store->save(record, GVZCore::kNoArchiveKey);
+                    store->commit();
+                    committed.push_back(key);
+                    expectRecord(key);
+                }
+            });
+            struck = failure.struck();
+        }
+        std::ranges::for_each(committed, expectRecord);
+    }
+    EXPECT_GT(n, 50U) << "SQLite's allocations are not being reached";
+}
+
+} // namespace
+} // namespace Robustness
