@@ -1,10 +1,11 @@
 # The front door. Each target installs the Debian packages that it lacks, and leaves the rest to CMake's presets.
 
 PACKAGE ?= build/release/samples/sample.gvz
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test run check format check-style check-asan check-tsan clean
+.PHONY: build test run check format check-style check-asan check-tsan check-fuzz fuzz fuzz-coverage clean
 .NOTPARALLEL:
 
 # $(call build,<preset>[,<targets>])
@@ -25,7 +26,7 @@ run:
 	@($(call build,release,sheethost sample)) >&2
 	build/release/bin/sheethost "$(PACKAGE)"
 
-check: check-style check-asan check-tsan
+check: check-style check-asan check-tsan check-fuzz
 
 check-style:
 	@scripts/install-packages style
@@ -35,6 +36,19 @@ check-style:
 check-asan check-tsan: check-%:
 	@scripts/install-packages build test
 	$(call test,$*)
+
+check-fuzz:
+	@scripts/install-packages build fuzz
+	$(call build,fuzz)
+	scripts/fuzz replay
+
+fuzz: check-fuzz
+	scripts/fuzz run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-coverage:
+	@scripts/install-packages build fuzz
+	$(call build,fuzz-coverage)
+	scripts/fuzz coverage $(FUZZ_TARGETS)
 
 format:
 	@scripts/install-packages style
