@@ -7,14 +7,19 @@
 namespace GVZCore {
 namespace {
 
-// Made as the library loads, so that it outlives the static objects of every module above.
-[[maybe_unused]] const GVZStringPool& poolAtLoad = GVZStringPool::instance();
+GVZStringPool* thePool = nullptr;
+
+// As a static object, the pool would be destroyed before those that a host made before it loaded this library.
+[[gnu::destructor]] void destroyAtUnload() noexcept
+{
+    delete thePool;
+}
 
 } // namespace
 
 GVZStringPool& GVZStringPool::instance()
 {
-    static GVZStringPool pool;
+    static GVZStringPool& pool = *(thePool = new GVZStringPool);
     return pool;
 }
 

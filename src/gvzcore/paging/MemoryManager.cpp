@@ -7,9 +7,21 @@
 
 namespace GVZCore {
 
+namespace {
+
+GVZMemoryManager* theManager = nullptr;
+
+// As a static object, the manager would be destroyed before those of the host that were made before its first use.
+[[gnu::destructor]] void destroyAtUnload() noexcept
+{
+    delete theManager;
+}
+
+} // namespace
+
 GVZMemoryManager& GVZMemoryManager::instance()
 {
-    static GVZMemoryManager manager;
+    static GVZMemoryManager& manager = *(theManager = new GVZMemoryManager);
     return manager;
 }
 

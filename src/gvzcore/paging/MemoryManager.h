@@ -50,11 +50,13 @@ public:
         bool dirty = false; ///< changed since it was last stored
     };
 
-    /// The one manager of the process, made on first use. Paged objects must not outlive it.
+    /// The one manager of the process, made on first use. It lasts until this library is unloaded, which at exit is
+    /// after the static objects of the program and of the libraries above have been destroyed.
     static GVZMemoryManager& instance();
 
     GVZMemoryManager(const GVZMemoryManager&) = delete;
     GVZMemoryManager& operator=(const GVZMemoryManager&) = delete;
+    ~GVZMemoryManager();
 
     [[nodiscard]] std::lock_guard<GVZThreadMutex> lock() const { return std::lock_guard(m_mutex); }
 
@@ -80,7 +82,6 @@ public:
 
 private:
     GVZMemoryManager();
-    ~GVZMemoryManager();
 
     void pageOutIfCrowded();
     void shrinkIfSparse();
