@@ -164,6 +164,7 @@ void GVZProperty::own(GVZOwner& owner)
     if (previous == &owner)
         return;
 
+    notifyPrimaryOwnerOfChange();
     m_content.write([&](Content& content) {
         if (previous)
             insertOwner(content.furtherOwners, previous);
@@ -171,8 +172,6 @@ void GVZProperty::own(GVZOwner& owner)
         content.owner = &owner;
         summarizeOwners(content);
     });
-    if (previous)
-        previous->notifyOwnerChanged(*this);
 }
 
 bool GVZProperty::disown(GVZOwner& owner, bool forget)
@@ -180,13 +179,13 @@ bool GVZProperty::disown(GVZOwner& owner, bool forget)
     if (m_primaryOwner != &owner)
         return false;
 
+    notifyPrimaryOwnerOfChange();
     m_content.write([&](Content& content) {
         if (!forget)
             insertOwner(content.furtherOwners, &owner);
         content.owner = nullptr;
         summarizeOwners(content);
     });
-    owner.notifyOwnerChanged(*this);
     return true;
 }
 
@@ -219,6 +218,14 @@ void GVZProperty::summarizeOwners(const Content& content) noexcept
 {
     m_primaryOwner = content.owner;
     m_hasFurtherOwners = !content.furtherOwners.empty();
+}
+
+void GVZProperty::notifyPrimaryOwnerOfChange()
+{
+    if (!m_primaryOwner)
+        return;
+    m_content.read(textsOf); // if paging fails, it does so before the owner has heard anything
+    m_primaryOwner->notifyOwnerChanged(*this);
 }
 
 void GVZProperty::notifyOwnersOfDeletion()

@@ -51,6 +51,7 @@ public:
 
 private:
     void summarizeOwners(const tPropertyContent& content) noexcept;
+    void notifyPrimaryOwnerOfChange();
     void notifyOwnersOfDeletion();
 
     GVZProxy<tPropertyContent, tPropertyArchive> m_content;

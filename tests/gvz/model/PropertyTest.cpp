@@ -4,6 +4,7 @@
 #include "support/Paging.h"
 
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 using namespace GVZToolkit;
@@ -18,6 +19,18 @@ void pageOutOthers()
 {
     GVZProperty().name();
 }
+
+/// A host's static object, which is older than the paging store and still uses it in its destructor.
+struct HostStatic
+{
+    ~HostStatic()
+    {
+        if (properties.propertyCount() != 0)
+            std::cerr << "at exit: " << properties.findProperty(u"0")->value().toUTF8();
+    }
+
+    GVZPropertyContainer properties;
+} hostStatic;
 
 } // namespace
 
@@ -58,6 +71,32 @@ TEST(Property, TellsItsOwnersOfChangesAndOfItsEnd)
     EXPECT_THAT(forgotten.heard, ElementsAre("changed"));
     EXPECT_THAT(removed.heard, IsEmpty());
     EXPECT_THAT(primary.heard, IsEmpty());
+}
+
+TEST(Property, APrimaryOwnerIsToldBeforeItLosesThatRole)
+{
+    struct : GVZOwner
+    {
+        void notifyOwnerChanged(IGVZOwnable& ownable) override { stillPrimary.push_back(ownable.owner() == this); }
+        std::vector<bool> stillPrimary;
+    } first, second;
+    GVZProperty property;
+    property.own(first);
+    property.own(second);
+    property.disown(second, true);
+    EXPECT_THAT(first.stillPrimary, ElementsAre(true));
+    EXPECT_THAT(second.stillPrimary, ElementsAre(true));
+}
+
+TEST(PagedProperty, OutlivesTheStaticObjectsOfTheHost)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a new process, with a store of its own
+    const auto fillAndExit = [] {
+        for (std::size_t i = 0; i < 2 * GVZMemoryManager::kPageOutLimit; ++i)
+            hostStatic.properties.addPropertyByValues(decimalText(i), u"from the store");
+        std::exit(EXIT_SUCCESS);
+    };
+    EXPECT_EXIT(fillAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "at exit: from the store");
 }
 
 TEST(PagedProperty, ComesBackWithItsTextsOwnersAndExtraAttributes)
