@@ -2,7 +2,7 @@
 
 #include "gvz/package/Attributes.h"
 #include "gvz/package/utility/Found.h"
-#include "gvz/package/utility/ReferenceList.h"
+#include "gvzcore/xml/XMLSerializer.h"
 
 #include <ranges>
 
@@ -137,23 +137,13 @@ void GVZPropertySet::serializeXML(GVZXMLSerializer& serializer, std::uint32_t fl
 
 void GVZPropertySet::_serializeAttributes(GVZXMLSerializer& serializer)
 {
-    const auto identify = [&](GVZPropertySet& set) {
-        if (set.id().empty())
-            set.setId(serializer.nextUUID(true));
-    };
-
-    identify(*this);
-    serializer.addAttribute(u"id", id());
+    serializeId(serializer);
     serializer.addAttribute(u"label", m_label);
     serializer.addAttribute(u"schemaId", m_schemaID);
     serializer.addAttribute(u"setId", m_setID);
     if (m_closed)
         serializer.addAttribute(u"closed", u"true");
-
-    const SetList references = linked(*this, Link::kReferenced);
-    for (GVZPropertySet* set : references)
-        identify(*set);
-    addReferenceList(serializer, u"refs", references);
+    serializeReferences(serializer);
 }
 
 GVZProperty* GVZPropertySet::findPropertyInSet(const GVZString& key, const GVZString& name, const GVZString& category,

@@ -1,6 +1,7 @@
 #include "gvz/package/utility/PropertyContainer.h"
 
 #include "gvz/package/utility/DeleteTree.h"
+#include "gvz/package/utility/ReferenceList.h"
 #include "gvzcore/xml/XMLSerializer.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace GVZToolkit {
 
 namespace {
-
-const GVZString kFirstText;
 
 template <class Element>
 void append(std::vector<Element>& out, const std::vector<Element>& more)
@@ -92,7 +91,11 @@ bool GVZPropertyContainer::Key::operator<(const Key& other) const
 
 void GVZPropertyContainer::_Serializer::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
 {
-    m_container.serializeXML(serializer, flags);
+    // Where the container is part of a serializable element, the override writes that whole element.
+    if (dynamic_cast<GVZXMLSerializable*>(&m_container))
+        m_container.GVZPropertyContainer::serializeXML(serializer, flags);
+    else
+        m_container.serializeXML(serializer, flags);
 }
 
 GVZPropertyContainer::GVZPropertyContainer(GVZString id) noexcept : m_id(std::move(id)) {}
@@ -273,7 +276,8 @@ void GVZPropertyContainer::serializeXML(GVZXMLSerializer& serializer, std::uint3
         return;
 
     serializer.startElement(u"Properties", elementPrefix(flags));
-    serializeIdAndReferences(serializer);
+    serializeId(serializer);
+    serializeReferences(serializer);
     serializeEachProperty(serializer, flags);
     serializer.endElement();
 }
@@ -292,20 +296,23 @@ GVZString GVZPropertyContainer::elementPrefix(std::uint32_t flags) const
     return m_serializer.prefixIn(Serialize::kPrefixedProperties, flags);
 }
 
-void GVZPropertyContainer::serializeIdAndReferences(GVZXMLSerializer& serializer)
+void GVZPropertyContainer::serializeId(GVZXMLSerializer& serializer)
 {
-    // Not through id(): a derived element may answer that with an id of its own.
-    if (m_id.empty())
-        m_id = serializer.nextUUID(true);
-    serializer.addAttribute(u"id", m_id);
+    giveId(serializer);
+    serializer.addAttribute(u"id", id());
+}
 
-    GVZString references;
-    for (GVZPropertyContainer* container : m_referenced) {
-        if (container->id().empty())
-            container->setId(serializer.nextUUID(true));
-        references.append(container->id() + u" ");
-    }
-    serializer.addAttribute(u"refs", references);
+void GVZPropertyContainer::serializeReferences(GVZXMLSerializer& serializer) const
+{
+    for (GVZPropertyContainer* container : m_referenced)
+        container->giveId(serializer);
+    addReferenceList(serializer, u"refs", m_referenced);
+}
+
+void GVZPropertyContainer::giveId(GVZXMLSerializer& serializer)
+{
+    if (id().empty())
+        setId(serializer.nextUUID(true));
 }
 
 void GVZPropertyContainer::serializeEachProperty(GVZXMLSerializer& serializer, std::uint32_t flags) const
@@ -357,7 +364,7 @@ std::vector<GVZProperty*> GVZPropertyContainer::inOrderOfAddition(const GVZStrin
 
 GVZPropertyContainer::Index::const_iterator GVZPropertyContainer::firstOf(const GVZString& category) const
 {
-    return m_index.lower_bound(Key(category, kFirstText));
+    return m_index.lower_bound(Key(category, GVZString()));
 }
 
 } // namespace GVZToolkit

@@ -75,7 +75,7 @@ public:
     /// writes its properties with a qualified call: GVZPropertyContainer::serializeXML(serializer, flags).
     virtual void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags);
 
-    /// The container as a serializable: it forwards to serializeXML(), and holds the default namespace prefix.
+    /// The container as a serializable: it writes the container alone, and holds the default namespace prefix.
     GVZXMLSerializable& getSerializable() noexcept { return m_serializer; }
 
     const std::vector<std::unique_ptr<GVZPropertyContainer>>& ownedContainers() const noexcept { return m_owned; }
@@ -88,8 +88,9 @@ protected:
 
     /// The prefix of the "Properties" element.
     GVZString elementPrefix(std::uint32_t flags) const;
-    /// The "id" and "refs" attributes, giving ids to the containers that lack them.
-    void serializeIdAndReferences(GVZXMLSerializer& serializer);
+    /// The "id" and the "refs" attribute. A container that lacks an id is given one, and keeps it.
+    void serializeId(GVZXMLSerializer& serializer);
+    void serializeReferences(GVZXMLSerializer& serializer) const;
     /// A "Property" element for each property, in the order in which they were added.
     void serializeEachProperty(GVZXMLSerializer& serializer, std::uint32_t flags) const;
 
@@ -127,6 +128,7 @@ private:
     using Index = std::map<Key, Slot>;
     class IndexIterator;
 
+    void giveId(GVZXMLSerializer& serializer);
     void fill(Slot& slot, GVZProperty& property, bool borrowed) noexcept;
     void vacate(Slot& slot) noexcept;
     void release(Slot& slot) noexcept;
