@@ -133,6 +133,11 @@ void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
     const bool inDescriptor = (flags & Serialize::kDescriptor) != 0;
     const GVZString prefix = inDescriptor ? namespaceXML(flags) : Prefix::kGVZ;
 
+    // A derived resource has opened a descriptor's element, inside which a manifest's entry has no place.
+    if (inDescriptor && (flags & Serialize::kElementOpen)) {
+        serializeResourceAttributes(serializer);
+        return;
+    }
     if (flags & Serialize::kManifest) {
         serializer.startElement(u"Resource", prefix);
         serializeLocation(serializer);
@@ -141,10 +146,6 @@ void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
     }
     if (!inDescriptor || m_role == Role::kDescriptor)
         return;
-    if (flags & Serialize::kElementOpen) {
-        serializeResourceAttributes(serializer);
-        return;
-    }
 
     serializer.startElement(u"Resource", prefix);
     serializeResourceAttributes(serializer);

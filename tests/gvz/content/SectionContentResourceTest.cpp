@@ -98,6 +98,8 @@ TEST_F(SectionContentResource, ItsDescriptorEntryHasNoChildren)
     resource->addPropertyByValues(u"a", u"1");
     EXPECT_THAT(writtenXml(*resource, Serialize::kDescriptor | Serialize::kEVarn),
                 testing::MatchesRegex(R"(<eVarn:Resource [^<]*contentIds="c "[^<]*/>)"));
+    EXPECT_EQ(writtenXml(*resource, Serialize::kDescriptor | Serialize::kManifest),
+              writtenXml(*resource, Serialize::kDescriptor));
 }
 
 } // namespace

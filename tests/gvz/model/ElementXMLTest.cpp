@@ -7,6 +7,7 @@
 #include "gvz/package/SignatureResource.h"
 #include "gvz/package/Source.h"
 #include "gvz/package/Units.h"
+#include "gvz/presentation/ContentPresentationResource.h"
 
 using namespace GVZToolkit;
 using namespace TestSupport;
@@ -102,6 +103,14 @@ TEST(ElementXML, DefaultsOddValuesAndOtherDocuments)
         EXPECT_EQ(rewrite("<e " + read + "/>", flags), written) << read;
 }
 
+TEST(ElementXML, ADerivedResourceWritesOneElementWhenBothDocumentsAreAskedFor)
+{
+    const std::string document = R"(<e role="r" href="h" title="t"/>)";
+    for (const auto rewrite : {rewritten<GVZGraphicResource>, rewritten<GVZImageResource>, rewritten<GVZFontResource>,
+                               rewritten<GVZSignatureResource>, rewritten<GVZContentPresentationResource>})
+        EXPECT_EQ(rewrite(document, kSheetDescriptor | Serialize::kManifest), rewrite(document, kSheetDescriptor));
+}
+
 TEST(ElementXML, ResourcesWriteTheirChildrenInOrder)
 {
     const auto fill = [](GVZResource& resource) {
@@ -119,6 +128,7 @@ TEST(ElementXML, ResourcesWriteTheirChildrenInOrder)
               R"(<gvz:Resource role="object definition">)" + links + "</gvz:Resource>");
     plain.setRole({});
     EXPECT_EQ(writtenXml(plain, Serialize::kDescriptor), "<gvz:Resource>" + properties + links + "</gvz:Resource>");
+    EXPECT_EQ(writtenXml(plain.getSerializable(), Serialize::kDescriptor), properties);
 
     GVZImageResource image;
     fill(image);

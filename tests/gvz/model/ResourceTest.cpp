@@ -48,6 +48,31 @@ TEST(Resource, DeliversAndMeasuresItsPlainBytes)
     EXPECT_THAT(package.extracted, ElementsAre("gone", "gone"));
 }
 
+TEST(Resource, MeasuringEndsWhenAStreamPromisesMoreAndDeliversNothing)
+{
+    struct Overestimating : GVZBufferInputStream
+    {
+        Overestimating() : GVZBufferInputStream("abc", 3) {}
+        std::size_t available() const override { return 1; }
+        std::size_t read(void* buffer, std::size_t bytes) override
+        {
+            if (++reads > 2)
+                throw GVZIOException(u"Read after the end");
+            return GVZBufferInputStream::read(buffer, bytes);
+        }
+        int reads = 0;
+    };
+    struct : GVZResource
+    {
+        std::unique_ptr<GVZInputStream> getInputStream(bool /*cache*/) override
+        {
+            return std::make_unique<Overestimating>();
+        }
+    } encrypted;
+    readRoot(encrypted, R"(<e mime="-p"/>)");
+    EXPECT_EQ(writtenXml(encrypted, Serialize::kDescriptor), R"(<gvz:Resource size="3"/>)");
+}
+
 TEST(Resource, IsPublishedUnderTheIdGivenUnlessItsNameIsFixed)
 {
     const auto image = resource(R"(mime="image/png" objectId="own")");
