@@ -21,7 +21,9 @@ std::unique_ptr<GVZDefinedObject> GVZXMLElementBuilder::buildDefinedObject(const
 std::unique_ptr<GVZDefinedObjectInstance> GVZXMLElementBuilder::buildDefinedObjectInstance(const char** attributes,
                                                                                            std::uint32_t sequence)
 {
-    return _build<GVZDefinedObjectInstance>(attributes, sequence);
+    auto instance = allocate<GVZDefinedObjectInstance>(kElementNotAllocated, sequence);
+    instance->parseAttributeList(attributes);
+    return instance;
 }
 
 std::unique_ptr<GVZContent> GVZXMLElementBuilder::buildContent(const char** attributes, GVZPackageReader* packageReader)

@@ -17,16 +17,19 @@ public:
     void reset() override { m_current = m_first; }
     bool valid() override { return m_current != m_last; }
     bool next() override { return valid() && ++m_current != m_last; }
-    GVZResource*& get() override { return m_resource = current().second; }
-    const GVZString& key() override { return current().first; }
-    GVZResource*& value() override { return m_resource = current().second; }
+    GVZResource*& get() override { return m_resource = current("ResourceIterator::get").second; }
+    const GVZString& key() override { return current("ResourceKVIterator::key").first; }
+    GVZResource*& value() override { return m_resource = current("ResourceKVIterator::value").second; }
 
 private:
-    const auto& current(const std::source_location& where = std::source_location::current())
+    /// Fails under the name by which the caller knows the operation.
+    const auto& current(const char* operation)
     {
-        if (!valid())
-            throw GVZDoesNotExistException(u"No more elements", where);
-        return *m_current;
+        if (valid())
+            return *m_current;
+        const std::string method = std::string("GVZToolkit::GVZResourceContainer::") + operation;
+        throw GVZDoesNotExistException(u"No more elements", method.c_str(),
+                                       u"src/gvz/package/utility/ResourceContainer", __LINE__);
     }
 
     Position m_first, m_last, m_current;
