@@ -1,6 +1,7 @@
 // How a content files what its readers provide, and turns ids into links.
 
 #include "gvz/package/Content.h"
+#include "gvzcore/ansi/Runs.h"
 
 #include <algorithm>
 #include <ranges>
@@ -8,22 +9,12 @@
 namespace GVZToolkit {
 namespace {
 
-/// Appends the ids of a list that is separated by runs of spaces.
-void appendIDs(std::u16string_view list, std::vector<GVZString>& ids)
-{
-    for (std::size_t start = 0; (start = list.find_first_not_of(u' ', start)) != list.npos;) {
-        const std::size_t end = list.find(u' ', start);
-        ids.emplace_back(list.substr(start, end - start));
-        start = end;
-    }
-}
-
 std::vector<GVZString> idsOfKind(const GVZContent::tUnresolvedList& unresolved, int kind)
 {
     std::vector<GVZString> ids;
     for (const auto& reference : unresolved) {
         if (reference.kind == kind)
-            appendIDs(reference.text.view(), ids);
+            forEachRun(reference.text.view(), u" ", [&](std::u16string_view id) { ids.emplace_back(id); });
     }
     return ids;
 }
