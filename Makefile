@@ -5,11 +5,11 @@ FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test run check format check-style check-asan check-tsan check-fuzz fuzz fuzz-coverage clean
+.PHONY: build test run check format check-style check-asan check-tsan check-fuzz check-bench bench fuzz fuzz-coverage clean
 .NOTPARALLEL:
 
-# $(call build,<preset>[,<targets>])
-build = cmake --preset $(1) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
+# $(call build,<preset>[,<targets>[,<options>]])
+build = cmake --preset $(1) $(3) --log-level=WARNING && cmake --build --preset $(1) -j $(JOBS) $(if $(2),--target $(2))
 # $(call test,<preset>)
 test = $(call build,$(1)) && ctest --preset $(1) -j $(JOBS)
 
@@ -26,7 +26,7 @@ run:
 	@($(call build,release,sheethost sample)) >&2
 	build/release/bin/sheethost "$(PACKAGE)"
 
-check: check-style check-asan check-tsan check-fuzz
+check: check-style check-asan check-tsan check-fuzz check-bench
 
 check-style:
 	@scripts/install-packages style
@@ -41,6 +41,11 @@ check-fuzz:
 	@scripts/install-packages build fuzz
 	$(call build,fuzz)
 	scripts/fuzz replay
+
+bench check-bench:
+	@scripts/install-packages build bench
+	@($(call build,release,evarn_bench,-DEVARN_BUILD_BENCHMARKS=ON)) >&2
+	build/release/bin/evarn_bench $(if $(filter check-bench,$@),--tiny) $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 fuzz: check-fuzz
 	scripts/fuzz run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
