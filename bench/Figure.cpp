@@ -2,6 +2,9 @@
 
 #include "host/viewer/Problems.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -95,6 +98,30 @@ double timed(const std::function<void()>& action)
     const std::clock_t start = std::clock();
     action();
     return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+Trial isolated(Trial trial)
+{
+    return [trial = std::move(trial)] {
+        double seconds = 0;
+        int ends[2];
+        require(pipe(ends) == 0, "a pipe opens");
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                seconds = trial();
+                _exit(write(ends[1], &seconds, sizeof seconds) < 0);
+            } catch (...) {
+                std::cerr << Host::describeCurrentException().toUTF8() << '\n';
+                _exit(1);
+            }
+        }
+        close(ends[1]);
+        const bool answered = read(ends[0], &seconds, sizeof seconds) == sizeof seconds;
+        close(ends[0]);
+        require(child > 0 && waitpid(child, nullptr, 0) == child && answered, "the trial succeeds");
+        return seconds;
+    };
 }
 
 void compare(benchmark::State& state, const Trial& work, const Trial& floor)

@@ -41,6 +41,10 @@ double timed(const std::function<void()>& action);
 /// Does something once, and returns the timed() part of it.
 using Trial = std::function<double()>;
 
+/// Makes each run of the trial in a process of its own, so that it inherits no heap, pooled strings or paging store
+/// from the run before.
+Trial isolated(Trial trial);
+
 /// Runs the two by turns. The figure is the ratio of their best times.
 void compare(benchmark::State& state, const Trial& work, const Trial& floor);
 

@@ -134,6 +134,20 @@ Trial visit(const Growth& growth, std::size_t size, const TempFolder& folder)
     };
 }
 
+void measure(benchmark::State& state, const Growth& growth)
+{
+    const TempFolder folder;
+    // What a process pays only once would make the smaller package look dear, and the growth small.
+    const Trial warmUp = visit(growth, 1, folder);
+    const auto trial = [&](std::size_t size) {
+        return isolated([&warmUp, measured = visit(growth, size, folder)] {
+            warmUp();
+            return measured();
+        });
+    };
+    compare(state, trial(scaled(growth.size)), trial(scaled(growth.size) / 10));
+}
+
 } // namespace
 
 void addGrowthFigures()
@@ -149,11 +163,7 @@ void addGrowthFigures()
     for (const Growth& growth : growths) {
         addFigure("growth/" + growth.name,
                   {std::to_string(growth.size) + " " + growth.what, std::to_string(growth.size / 10), growth.target},
-                  [growth](benchmark::State& state) {
-                      const TempFolder folder;
-                      const std::size_t size = scaled(growth.size);
-                      compare(state, visit(growth, size, folder), visit(growth, size / 10, folder));
-                  });
+                  [growth](benchmark::State& state) { measure(state, growth); });
     }
 }
 

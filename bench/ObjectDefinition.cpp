@@ -70,7 +70,7 @@ void readModel(benchmark::State& state, bool withDestruction)
         const double destruction = timed([&] { definition.reset(); });
         return withDestruction ? reading + destruction : reading;
     };
-    compare(state, work, [&] { return timed([&] { parseWithEmptyHandlers(xml); }); });
+    compare(state, isolated(work), [&] { return timed([&] { parseWithEmptyHandlers(xml); }); });
 }
 
 void modelMemory(benchmark::State& state)
