@@ -137,12 +137,12 @@ Trial visit(const Growth& growth, std::size_t size, const TempFolder& folder)
 void measure(benchmark::State& state, const Growth& growth)
 {
     const TempFolder folder;
-    // What a process pays only once would make the smaller package look dear, and the growth small.
-    const Trial warmUp = visit(growth, 1, folder);
+    // Each is opened twice and the second time counts. The first pays for fresh pages and for what a process does
+    // only once, which would make the growth look smaller than it is.
     const auto trial = [&](std::size_t size) {
-        return isolated([&warmUp, measured = visit(growth, size, folder)] {
-            warmUp();
-            return measured();
+        return isolated([open = visit(growth, size, folder)] {
+            open();
+            return open();
         });
     };
     compare(state, trial(scaled(growth.size)), trial(scaled(growth.size) / 10));
