@@ -58,7 +58,8 @@ public:
 private:
     GVZString m_qualifier;
     std::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken;
-    std::unordered_map<GVZString, std::optional<GVZString>> m_qualifiersByInstanceID;
+    // Ordered, because a tree is built in id order, and then finds each entry beside the last.
+    std::map<GVZString, std::optional<GVZString>> m_qualifiersByInstanceID;
     std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
 };
 

@@ -21,11 +21,13 @@ public:
 
     InstanceTreeNode::Subtree enter(GVZDefinedObjectInstance& instance)
     {
-        const auto [visit, isFirst] = m_isOnPath.try_emplace(&instance, false);
-        if (std::exchange(visit->second, true))
-            return nullptr;
-        if (!isFirst)
-            countRepeat(instance);
+        if (mayRecur(instance)) {
+            const auto [visit, isFirst] = m_isOnPath.try_emplace(&instance, false);
+            if (std::exchange(visit->second, true))
+                return nullptr;
+            if (!isFirst)
+                countRepeat(instance);
+        }
 
         InstanceTreeNode::Subtree node = makeNode();
         const GVZString* resourceID = m_filter ? m_filter->findQualifier(instance) : nullptr;
@@ -46,9 +48,16 @@ public:
         return children;
     }
 
-    void leave(const GVZDefinedObjectInstance& instance) { m_isOnPath[&instance] = false; }
+    void leave(const GVZDefinedObjectInstance& instance)
+    {
+        if (mayRecur(instance))
+            m_isOnPath[&instance] = false;
+    }
 
 private:
+    /// Only somebody's child can be met a second time.
+    static bool mayRecur(const GVZDefinedObjectInstance& instance) { return instance.getParent() != nullptr; }
+
     void countRepeat(const GVZDefinedObjectInstance& instance)
     {
         constexpr std::size_t kFewestCharsPerNodeID = 2;
@@ -74,7 +83,7 @@ private:
     GVZObjectDefinition* m_definition;
     const ObservableFactory::ObjectDefinitionFilter* m_filter;
     ObservableCache* m_cache;
-    std::unordered_map<const GVZDefinedObjectInstance*, bool> m_isOnPath; // for each instance met so far
+    std::unordered_map<const GVZDefinedObjectInstance*, bool> m_isOnPath; // for each child met so far
     std::size_t m_repeats = 0;
 };
 
