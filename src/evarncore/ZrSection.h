@@ -31,7 +31,7 @@ class K2DObservableCacheImpl;
 ///
 /// Every operation runs on the host's thread, and may be called while a loader is at work unless it says otherwise. A
 /// null out pointer is E_INVALIDARG. Failures are result codes: E_OUTOFMEMORY when memory runs out, and E_FAIL for
-/// anything else that goes wrong inside. No operation throws.
+/// anything else that goes wrong inside. Only an operation that says so throws.
 class ZrSection : public ZrBaseSection
 {
 public:
@@ -105,13 +105,14 @@ public:
     /// A sheet has nothing to do: S_OK.
     virtual HRESULT prepareForDisplay() = 0;
 
-    /// Releases the tree and puts an empty one in its place, which stays the section's. Null when memory runs out.
+    /// Releases the tree and puts an empty one in its place, which stays the section's. Throws GVZMemoryException,
+    /// after which the section has no such tree.
     virtual ObjectFramework::InstanceTree* createMarkupInstanceTree() = 0;
     virtual ObjectFramework::InstanceTree* createStandardInstanceTree() = 0;
     virtual HRESULT releaseMarkupInstanceTree() = 0;
     virtual HRESULT releaseInstanceTree() = 0;
     /// Replaces `found` by the observables that groups such as "instance,<resource id>,<node id>;..." name, and tells
-    /// whether there are any. It finds none when memory runs out, nor before the trees are built.
+    /// whether there are any. It finds none before the trees are built. Throws GVZMemoryException.
     virtual bool findObservablesFromParam(const GVZCore::GVZString* parameter,
                                           std::set<ObjectFramework::Observable*>* found) = 0;
     /// Stays the section's; null after release().

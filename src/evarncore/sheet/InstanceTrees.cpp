@@ -5,27 +5,10 @@
 #include "evarncore/util/WaitCursor.h"
 #include "gvzapp/GlobalSection.h"
 #include "objectframework/ObjectDefinitionFilter.h"
-#include "platform/windows/DebugOutput.h"
 
 namespace {
 
 using TreeBuilder = ObservableFactory::InstanceTreeBuilder;
-
-/// The body of an operation that has no result code: after an exception it gives null or false, and the debugger hears
-/// why.
-template <class Action>
-auto orNothing(Action&& action) noexcept -> decltype(action())
-{
-    try {
-        return action();
-    } catch (const GVZException& failure) {
-        OutputDebugStringW(failure.message());
-        OutputDebugStringA("\n");
-    } catch (...) {
-        OutputDebugStringA("An operation of ZrEVarnSectionImp failed.\n");
-    }
-    return {};
-}
 
 HRESULT releaseTree(SheetTree& which)
 {
@@ -34,11 +17,11 @@ HRESULT releaseTree(SheetTree& which)
     return S_OK;
 }
 
-InstanceTree* replaceByEmptyTree(SheetTree& which)
+InstanceTree* replaceByEmptyTree(SheetTree& which, const std::source_location& caller = std::source_location::current())
 {
     const std::lock_guard held(which.lock);
     which.release();
-    allocating(u"Unable to create an InstanceTree or unable to create an ObjectDefinitionFilter", [&] {
+    allocating({u"Unable to create an InstanceTree or unable to create an ObjectDefinitionFilter", caller}, [&] {
         auto tree = std::make_unique<InstanceTree>();
         which.data.filter = std::make_unique<ObservableFactory::ObjectDefinitionFilter>();
         which.tree = std::move(tree);
@@ -140,12 +123,12 @@ HRESULT ZrEVarnSectionImp::_announceFoundMarkups()
 
 InstanceTree* ZrEVarnSectionImp::createStandardInstanceTree()
 {
-    return orNothing([&] { return replaceByEmptyTree(m_standardTree); });
+    return replaceByEmptyTree(m_standardTree);
 }
 
 InstanceTree* ZrEVarnSectionImp::createMarkupInstanceTree()
 {
-    return orNothing([&] { return replaceByEmptyTree(m_markupTree); });
+    return replaceByEmptyTree(m_markupTree);
 }
 
 HRESULT ZrEVarnSectionImp::releaseInstanceTree()
@@ -166,7 +149,7 @@ bool ZrEVarnSectionImp::findObservablesFromParam(const GVZString* parameter, std
     if (!parameter || !m_observableCache)
         return false;
 
-    return orNothing([&] {
+    return allocating(u"Out of memory allocating param buffer.", [&] {
         std::set<Observable*> named;
         for (const auto& [resourceID, node] : parseObservableParameter(parameter->view())) {
             if (Observable* observable = m_observableCache->findByNode(resourceID, node))
