@@ -1,5 +1,9 @@
 #include "evarncore/crash/Minidump.h"
 
+#include "evarncore/OpenPackage.h"
+#include "evarncore/messages/DisablePageCacheMessage.h"
+#include "gvz/package/GraphicResource.h"
+#include "gvz/package/Section.h"
 #include "gvzcore/ansi/String.h"
 #include "platform/windows/DebugOutput.h"
 #include "support/Crash.h"
@@ -140,6 +144,72 @@ TEST_F(Minidump, IsWrittenWhenTheStackIsUsedUp)
 {
     set("Enable Minidump", REG_DWORD, "1");
     std::thread([] { EXPECT_THAT(readFile(crash([] { descend("x"); })), HasSubstr("backtrace:")); }).join();
+}
+
+/// Graphics whose stream faults when it is read.
+struct CrashingGraphics final : GVZGraphicResource
+{
+    struct Stream final : GVZInputStream
+    {
+        std::size_t available() const override { return 1; }
+        std::int32_t seek(SeekOrigin, std::int32_t) override { return 0; }
+        std::size_t read(void*, std::size_t) override
+        {
+            dereferenceNull();
+            return 0;
+        }
+    };
+
+    CrashingGraphics()
+    {
+        setRole(Role::kVectorOverlay2D);
+        setMIME(u"application/x-k2d");
+        setHRef(u"crashing");
+        setObjectID(u"b");
+    }
+
+    std::unique_ptr<GVZInputStream> getInputStream(bool) override { return std::make_unique<Stream>(); }
+};
+
+TEST_F(Minidump, ACrashInsideALoadFailsThatLoadAloneAndIsDumpedOnRequest)
+{
+    const struct
+    {
+        const char* name;
+        void (*arrange)(OpenPackage&);
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"in a handler that the scene calls",
+         [](OpenPackage& package) { package.on<DisablePageCacheMessage>([](auto&) { dereferenceNull(); }); },
+         {"begin", "resource a", "error 27 1 : 27", "end E_FAIL", "complete E_FAIL"}},
+        {"in a stream that the scene reads",
+         [](OpenPackage& package) { package->getToolkitSection()->addResource(std::make_unique<CrashingGraphics>()); },
+         {"begin", "resource a", "resource b", "renderer error 1", "error 27 1 : 27", "end E_FAIL", "complete E_FAIL"}},
+    };
+    const fs::path dumps = settings.path() / "dumps/";
+    set("Minidump Path", REG_SZ, dumps);
+
+    for (const int wanted : {0, 1}) {
+        set("Enable Minidump", REG_DWORD, std::to_string(wanted));
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.name);
+            fs::remove_all(dumps);
+            fs::create_directory(dumps);
+            const SectionText text{{graphics("a", "(NoPageCache)")}};
+            OpenPackage package({.sheets = {text, text}});
+            package.noteLoads();
+            row.arrange(package);
+
+            std::thread([&] {
+                package.loader(0)->begin();
+                package.loader(1)->begin();
+            }).join();
+            EXPECT_EQ(package.heard(), row.messages);
+            EXPECT_FALSE(package.loaderData(0).getLock()->has(SectionState::kLoaded));
+            EXPECT_TRUE(package.loaderData(1).getLock()->has(SectionState::kLoaded));
+            EXPECT_EQ(std::ranges::distance(fs::directory_iterator(dumps)), wanted);
+        }
+    }
 }
 
 TEST_F(Minidump, UnreadablePointersAreLeftAlone)
