@@ -120,6 +120,31 @@ TEST(InstanceTreesTest, TheTreeHoldsTheDefinitionsOfEveryGraphic)
     }
 }
 
+TEST(InstanceTreesTest, ParentsThatShareAnObjectIdHaveTheirDocumentsReadOnce)
+{
+    OpenPackage package({graphics("plan", kNodes), graphics("twin", kNodes)});
+    package.resource(u"twin").setObjectID(u"plan");
+
+    struct CountedDocument : GVZResource
+    {
+        std::unique_ptr<GVZInputStream> getInputStream(bool) override
+        {
+            ++reads;
+            return streamOver(*objects("plan", instance("door", "1")).content);
+        }
+        int reads = 0;
+    };
+    auto document = std::make_unique<CountedDocument>();
+    document->setRole(Role::kObjectDefinition);
+    document->setHRef(u"counted");
+    document->setParentObjectID(u"plan");
+    const int& reads = document->reads;
+    package->getToolkitSection()->addResource(std::move(document));
+
+    EXPECT_EQ(objectsOf(package.sheet()), "door");
+    EXPECT_EQ(reads, 1);
+}
+
 TEST(InstanceTreesTest, AParameterFindsObservablesBeforeAndAfterTheLoad)
 {
     OpenPackage package({graphics("plan", kNodes), objects("plan", instance("door", "1 2") + instance("odd", "0")),
