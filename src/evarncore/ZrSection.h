@@ -120,8 +120,8 @@ public:
 
     /// The number by which messages name this section. No two living sections have the same.
     virtual std::uint32_t* getToken() = 0;
-    /// Makes `resource` the only thumbnail of the toolkit section, which then owns it. False when that failed. Not
-    /// during a load.
+    /// Makes `resource` the only thumbnail of the toolkit section, which then owns it. False after a GVZException;
+    /// any other exception passes. Not during a load.
     virtual bool setThumbnail(GVZToolkit::GVZResource* resource) = 0;
     /// Forgets the associated global section.
     virtual void clearGlobalSection() = 0;

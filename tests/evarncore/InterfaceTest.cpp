@@ -16,14 +16,43 @@ template <class... Members>
 bool fillTableInOrder(Members... members)
 {
     std::size_t slot = 0;
-    const auto slotOf = [](auto member) { return std::bit_cast<std::array<std::size_t, 2>>(member)[0] / sizeof(void*); };
+    const auto slotOf = [](auto member) {
+        return std::bit_cast<std::array<std::size_t, 2>>(member)[0] / sizeof(void*);
+    };
     return ((slotOf(members) == slot++) && ...);
 }
 
 TEST(InterfaceTest, OperationsKeepTheSlotsThatHostsCall)
 {
     using S = ZrEVarnSection;
-    EXPECT_TRUE(fillTableInOrder(&S::attach, &S::detach, &S::release, &S::getName, &S::getTitle, &S::getPlotOrder, &S::isLoaded, &S::getThumbnailFile, &S::getThumbnailStream, &S::getThumbnailWidth, &S::getThumbnailHeight, &S::setMarkupVisible, &S::setMarkupStatusDisplay, &S::getInitialURIParameters, &S::extractResourceToTempFile, &ZrSection::getType, &S::getInstanceTree, &S::getMarkupInstanceTree, &S::getInstanceTreeData, &S::getMarkupInstanceTreeData, &S::setHostData, &S::getHostData, &S::showLinks, &S::setColor3, &S::highlightLinks, &S::setColor2, &S::setColor1, &S::setTitle, &S::reorderInDocument, &S::reload, &S::saveURIParameters, &S::loadURIParameters, &S::activate, &S::deactivate, &S::clearScene, &S::registerGraphicResources, &S::prepareForDisplay, &S::createMarkupInstanceTree, &S::createStandardInstanceTree, &S::releaseMarkupInstanceTree, &S::releaseInstanceTree, &S::findObservablesFromParam, &S::getObservableCache, &S::getToken, &S::setThumbnail, &S::clearGlobalSection, &S::getToolkitSection, &S::getAppSection, &S::togglePerspective, &S::hasPerspective, &S::toggleLighting, &S::hasLighting, &S::toggleShadows, &S::hasShadows, &S::toggleCuttingPlanes, &S::hasCuttingPlanes, &S::toggleAnimation, &S::hasAnimation, &S::ignoreStringPair, &S::ignoreString, &S::addMarkupResource, &S::removeMarkupResource, &S::getObservableExtents, &S::getLinks, &S::getUsedFonts, &S::getProperties, &S::getLayers, &S::getViews, &S::getObjectNodes, &S::getPaper, &S::setView, &S::queryCurrentView, &S::getGlobalSection, &S::isClassic, &S::setViewFromExtents, &S::getLock, &S::getMarkupResourceItem, &S::notifySectionProgress, &S::createSceneWithFactory, &S::createScene, &S::setBlackAndWhite, &S::setClearScale, &S::setGrayScale, &S::swapColors, &S::restoreColors, &S::applyPaperColorContrast, &S::transformPointArrays, &S::transformPoint, &S::transformCoordinate, &S::selectObjectAt, &S::selectObjectsInRegion, &S::paperToScreen, &S::screenToPaper, &S::setPaperColor, &S::destroyScene, &S::print, &S::exportImage, &S::clearLayersExpressions, &S::buildInstanceTrees, &S::highlightObservable, &S::setObservableNodeState, &S::getViewString, &S::setViewString, &S::getHiddenLayers, &S::addLayersExpressionOff, &S::getVisibleLayers, &S::addLayersExpressionOn, &S::executeURLParameters, &S::setThumbnailFile, &S::setThumbnailWidth, &S::setThumbnailHeight, &S::getSceneVariant, &S::getOverlayVariant, &S::getLayersExpression, &S::applyLayersExpression, &S::addLayersExpressionOnEx, &S::addLayersExpressionOffEx, &S::refreshViews, &S::resetViews, &S::saveNamedView, &S::deleteNamedView, &S::resetLayers, &S::setPaperCurrent, &S::isPaperCurrent));
+    EXPECT_TRUE(fillTableInOrder(
+        &S::attach, &S::detach, &S::release, &S::getName, &S::getTitle, &S::getPlotOrder, &S::isLoaded,
+        &S::getThumbnailFile, &S::getThumbnailStream, &S::getThumbnailWidth, &S::getThumbnailHeight,
+        &S::setMarkupVisible, &S::setMarkupStatusDisplay, &S::getInitialURIParameters, &S::extractResourceToTempFile,
+        &ZrSection::getType, &S::getInstanceTree, &S::getMarkupInstanceTree, &S::getInstanceTreeData,
+        &S::getMarkupInstanceTreeData, &S::setHostData, &S::getHostData, &S::showLinks, &S::setColor3,
+        &S::highlightLinks, &S::setColor2, &S::setColor1, &S::setTitle, &S::reorderInDocument, &S::reload,
+        &S::saveURIParameters, &S::loadURIParameters, &S::activate, &S::deactivate, &S::clearScene,
+        &S::registerGraphicResources, &S::prepareForDisplay, &S::createMarkupInstanceTree,
+        &S::createStandardInstanceTree, &S::releaseMarkupInstanceTree, &S::releaseInstanceTree,
+        &S::findObservablesFromParam, &S::getObservableCache, &S::getToken, &S::setThumbnail, &S::clearGlobalSection,
+        &S::getToolkitSection, &S::getAppSection, &S::togglePerspective, &S::hasPerspective, &S::toggleLighting,
+        &S::hasLighting, &S::toggleShadows, &S::hasShadows, &S::toggleCuttingPlanes, &S::hasCuttingPlanes,
+        &S::toggleAnimation, &S::hasAnimation, &S::ignoreStringPair, &S::ignoreString, &S::addMarkupResource,
+        &S::removeMarkupResource, &S::getObservableExtents, &S::getLinks, &S::getUsedFonts, &S::getProperties,
+        &S::getLayers, &S::getViews, &S::getObjectNodes, &S::getPaper, &S::setView, &S::queryCurrentView,
+        &S::getGlobalSection, &S::isClassic, &S::setViewFromExtents, &S::getLock, &S::getMarkupResourceItem,
+        &S::notifySectionProgress, &S::createSceneWithFactory, &S::createScene, &S::setBlackAndWhite, &S::setClearScale,
+        &S::setGrayScale, &S::swapColors, &S::restoreColors, &S::applyPaperColorContrast, &S::transformPointArrays,
+        &S::transformPoint, &S::transformCoordinate, &S::selectObjectAt, &S::selectObjectsInRegion, &S::paperToScreen,
+        &S::screenToPaper, &S::setPaperColor, &S::destroyScene, &S::print, &S::exportImage, &S::clearLayersExpressions,
+        &S::buildInstanceTrees, &S::highlightObservable, &S::setObservableNodeState, &S::getViewString,
+        &S::setViewString, &S::getHiddenLayers, &S::addLayersExpressionOff, &S::getVisibleLayers,
+        &S::addLayersExpressionOn, &S::executeURLParameters, &S::setThumbnailFile, &S::setThumbnailWidth,
+        &S::setThumbnailHeight, &S::getSceneVariant, &S::getOverlayVariant, &S::getLayersExpression,
+        &S::applyLayersExpression, &S::addLayersExpressionOnEx, &S::addLayersExpressionOffEx, &S::refreshViews,
+        &S::resetViews, &S::saveNamedView, &S::deleteNamedView, &S::resetLayers, &S::setPaperCurrent,
+        &S::isPaperCurrent));
 
     using G = ZrEVarnGlobalSection;
     EXPECT_TRUE(fillTableInOrder(&G::attach, &G::detach, &G::getProperties));
@@ -48,6 +77,10 @@ TEST(InterfaceTest, SlotsWithoutMeaningForASheetGiveFixedAnswers)
     OpenPackage package({graphics("plan", "")});
     for (const std::size_t slot : {29, 90, 95, 96, 112, 118, 121})
         EXPECT_EQ(callSlot<HRESULT>(package.sheet(), slot), E_NOTIMPL) << slot;
+    EXPECT_EQ(package->saveNamedView(u"Entrance"), E_NOTIMPL);
+    EXPECT_EQ(package->deleteNamedView(u"Entrance"), E_NOTIMPL);
+    EXPECT_EQ(package->ignoreStringPair(u"a", u"b"), S_OK);
+    EXPECT_EQ(package->ignoreString(u"a"), S_OK);
     for (const std::size_t slot : {32, 33, 36})
         EXPECT_EQ(callSlot<HRESULT>(package.sheet(), slot), S_OK) << slot;
     for (const std::size_t slot : {48, 50, 52, 54, 56}) {

@@ -58,7 +58,8 @@ TEST(ThumbnailTest, AMissingOrAbsurdThumbnailDoesNoHarm)
 
 TEST(ThumbnailTest, TheHostsFileAndSizeHoldUntilTheResourceIsReplaced)
 {
-    OpenPackage sheet({image("old", "thumbnail"), image("older", "thumbnail"), image("new", "icon", "extents='0 0 8 6'")});
+    OpenPackage sheet(
+        {image("old", "thumbnail"), image("older", "thumbnail"), image("new", "icon", "extents='0 0 8 6'")});
     sheet.note<ThumbnailChangedMessage>([&](auto&) { return thumbnailOf(sheet); });
     const GVZString own = sheet.folder().write("own.png", "the host's").name();
     const GVZString empty;
@@ -75,6 +76,16 @@ TEST(ThumbnailTest, TheHostsFileAndSizeHoldUntilTheResourceIsReplaced)
     EXPECT_TRUE(sheet->setThumbnail(replacement));
     EXPECT_THAT(sheet.heard(), ElementsAre("3x4 the host's", "8x6 pixels of new", "8x6 pixels of new"));
     EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), ElementsAre(replacement));
+}
+
+TEST(ThumbnailTest, OnlyAToolkitExceptionBecomesTheAnswerOfAReplacement)
+{
+    OpenPackage sheet({image("small", "thumbnail")});
+    std::exception_ptr failure = std::make_exception_ptr(GVZIOException(u"from a handler"));
+    sheet.on<ThumbnailChangedMessage>([&](auto&) { std::rethrow_exception(failure); });
+    EXPECT_FALSE(sheet->setThumbnail(&sheet.resource(u"small")));
+    failure = std::make_exception_ptr(std::bad_alloc());
+    EXPECT_THROW(sheet->setThumbnail(&sheet.resource(u"small")), std::bad_alloc);
 }
 
 TEST(ThumbnailTest, ReleaseDeletesTheFileOnlyOnce)

@@ -48,10 +48,12 @@ HRESULT ZrEVarnSectionImp::getThumbnailHeight(std::uint32_t* height)
 
 bool ZrEVarnSectionImp::setThumbnail(GVZResource* resource)
 {
-    return SUCCEEDED(failOnException([&] {
+    try {
         m_thumbnail.setResource(resource);
-        return S_OK;
-    }));
+        return true;
+    } catch (const GVZException&) {
+        return false;
+    }
 }
 
 HRESULT ZrEVarnSectionImp::setThumbnailFile(const GVZString* path)
