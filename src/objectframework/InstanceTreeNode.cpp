@@ -1,5 +1,6 @@
 #include "objectframework/InstanceTreeNode.h"
 
+#include "gvzcore/StringPool.h"
 #include "objectframework/ObservableUtility.h"
 
 namespace ObjectFramework {
@@ -29,7 +30,8 @@ const GVZString& InstanceTreeNode::getLabel()
     if (!m_label) {
         ObservableUtility::LabelCollector collector;
         ObservableUtility().getLabel(getObservable(), &collector);
-        m_label = collector.getLabel();
+        // The value of a property is pooled already, and any number of nodes may share a long one.
+        m_label = GVZStringPool::instance().insert(collector.getLabel());
     }
     return *m_label;
 }

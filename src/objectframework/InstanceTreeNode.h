@@ -4,7 +4,7 @@
 #include "gvzcore/SkipList.h"
 #include "objectframework/ObservablePresentationItem.h"
 
-#include <optional>
+#include <memory>
 
 namespace ObjectFramework {
 
@@ -37,7 +37,9 @@ public:
 
     /// The label will be that of the observable.
     InstanceTreeNode() = default;
-    explicit InstanceTreeNode(GVZString label) : m_label(std::move(label)) {}
+    explicit InstanceTreeNode(GVZString label) : m_givenLabel(std::move(label)), m_label(&m_givenLabel) {}
+    InstanceTreeNode(const InstanceTreeNode&) = delete;
+    InstanceTreeNode& operator=(const InstanceTreeNode&) = delete;
     ~InstanceTreeNode() override;
 
     /// Asks the observable at most once.
@@ -53,7 +55,8 @@ public:
 private:
     InstanceTreeNode* m_parent = nullptr;
     Children m_children;
-    std::optional<GVZString> m_label;
+    GVZString m_givenLabel;
+    const GVZString* m_label = nullptr; // that one, or a pooled text
 };
 
 } // namespace ObjectFramework
