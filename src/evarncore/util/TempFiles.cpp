@@ -71,8 +71,11 @@ std::unique_ptr<GVZTempFile> copyStreamToTempFile(GVZInputStream* stream, const 
     UnfinishedFile unfinished(file->file().name().view().data());
 
     GVZOutputStream& output = file->getOutputStream();
-    const auto copied =
-        copyChunks(*stream, [&](const char* bytes, std::size_t count) { return output.write(bytes, count) == count; });
+    std::size_t offered = 0;
+    const auto copied = copyChunks(*stream, [&](const char* bytes, std::size_t count) {
+        offered += count;
+        return offered <= kMaxCopiedBytes && output.write(bytes, count) == count;
+    });
     output.flush();
     return unfinished.keepIf(copied.value_or(0) > 0) ? std::move(file) : nullptr;
 }

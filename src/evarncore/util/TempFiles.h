@@ -9,7 +9,10 @@
 /// stream throws reaches the caller.
 namespace ZrUtil {
 
-/// Null for a null or an empty stream, and when not all of it could be written.
+/// Keeps a thumbnail that inflates without end from filling the disk.
+inline constexpr std::size_t kMaxCopiedBytes = 64 << 20;
+
+/// Null for a null or an empty stream, for one longer than kMaxCopiedBytes, and when not all of it could be written.
 std::unique_ptr<GVZCore::GVZTempFile> copyStreamToTempFile(GVZCore::GVZInputStream* stream, const char* prefix,
                                                            bool deleteOnDestroy);
 

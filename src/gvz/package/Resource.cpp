@@ -16,6 +16,9 @@ namespace {
 /// Ends the MIME type of an encrypted resource.
 constexpr std::string_view kEncryptedMark = "-p";
 
+/// Each graphics node of an object holds a copy of its resource's id.
+constexpr std::size_t kMaxObjectIDChars = 256;
+
 std::uint64_t countBytes(GVZInputStream& stream)
 {
     std::array<char, 1024> block{};
@@ -59,6 +62,8 @@ void GVZResource::parseAttributeList(const char** list)
     attributes.read("objectId", m_objectID);
     attributes.read("parentObjectId", m_parentObjectID);
     attributes.read("internalId", m_internalID);
+    if (std::max(m_objectID.chars(), m_parentObjectID.chars()) > kMaxObjectIDChars)
+        throw GVZOverflowException(u"A resource's object id is too long");
 }
 
 bool GVZResource::addContentID(const GVZString& id)

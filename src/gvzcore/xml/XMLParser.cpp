@@ -2,6 +2,7 @@
 
 #include "gvzcore/ansi/NumberText.h"
 
+#define XML_DTD // declares the settings for entities
 #include <expat.h>
 
 #include <algorithm>
@@ -13,6 +14,16 @@ namespace GVZCore {
 namespace {
 
 constexpr std::size_t kBlockBytes = 16384;
+
+// A few deflated megabytes can stand for gigabytes of XML. docs/limits.md states these.
+constexpr std::uint64_t kMaxDocumentBytes = 1 << 30;
+/// Expat may wait for its input to double before it tries a token again, so only half of this is sure to pass.
+constexpr std::uint64_t kMaxUnparsedBytes = 64 << 20;
+constexpr std::size_t kMaxElements = 10'000'000;
+constexpr std::size_t kMaxDepth = 1'000'000;
+/// Applies once a document has expanded to 8 MiB.
+constexpr float kMaxEntityAmplification = 2;
+
 constexpr const char16_t* kNoWorkBuffer = u"Failed to allocate work buffer";
 
 /// Delivers a document without its very last byte when that is zero: some writers store their terminator. In UTF-16
@@ -87,9 +98,9 @@ public:
         if (!m_expat)
             throw std::bad_alloc();
         XML_SetUserData(expat(), this);
-        XML_SetStartElementHandler(expat(), deliver<&GVZXMLCallback::notifyStartElement>);
-        XML_SetEndElementHandler(expat(), deliver<&GVZXMLCallback::notifyEndElement>);
-        XML_SetCharacterDataHandler(expat(), deliver<&GVZXMLCallback::notifyCharacterData>);
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(expat(), kMaxEntityAmplification);
+        XML_SetElementHandler(expat(), startElement, endElement);
+        XML_SetCharacterDataHandler(expat(), characterData);
         XML_SetAttlistDeclHandler(expat(), countDeclaredAttribute);
     }
 
@@ -107,6 +118,7 @@ public:
                 std::rethrow_exception(m_failure);
             if (status != XML_STATUS_OK || count == 0)
                 return status == XML_STATUS_OK;
+            countBytes(count);
         }
     }
 
@@ -126,10 +138,41 @@ private:
 
     XML_Parser expat() const noexcept { return m_expat.get(); }
 
-    template <auto Notify, class... Args>
-    static void deliver(void* userData, Args... args) noexcept
+    /// Expat holds a tag or a comment until it has all of it, and its position stays at the start meanwhile. It knows
+    /// no position while it puts off another look at such a token.
+    void countBytes(std::size_t count)
     {
-        handle(userData, [&](Document& self) { (self.m_callback.*Notify)(args...); });
+        m_bytes += count;
+        if (const XML_Index position = XML_GetCurrentByteIndex(expat()); position >= 0)
+            m_parsedBytes = static_cast<std::uint64_t>(position);
+        if (m_bytes > kMaxDocumentBytes)
+            throw GVZOverflowException(u"The XML document is too large");
+        if (m_bytes - m_parsedBytes > kMaxUnparsedBytes)
+            throw GVZOverflowException(u"A tag or comment of the XML document is too long");
+    }
+
+    static void startElement(void* userData, const char* name, const char** attributes) noexcept
+    {
+        handle(userData, [&](Document& self) {
+            if (++self.m_elements > kMaxElements)
+                throw GVZOverflowException(u"The XML document has too many elements");
+            if (++self.m_depth > kMaxDepth)
+                throw GVZOverflowException(u"The XML document's elements are nested too deeply");
+            self.m_callback.notifyStartElement(name, attributes);
+        });
+    }
+
+    static void endElement(void* userData, const char* name) noexcept
+    {
+        handle(userData, [&](Document& self) {
+            --self.m_depth;
+            self.m_callback.notifyEndElement(name);
+        });
+    }
+
+    static void characterData(void* userData, const char* data, int length) noexcept
+    {
+        handle(userData, [&](Document& self) { self.m_callback.notifyCharacterData(data, length); });
     }
 
     static void countDeclaredAttribute(void* userData, const char* /*element*/, const char* /*name*/,
@@ -159,6 +202,10 @@ private:
     GVZXMLCallback& m_callback;
     std::unique_ptr<XML_ParserStruct, Free> m_expat;
     std::exception_ptr m_failure;
+    std::uint64_t m_bytes = 0;
+    std::uint64_t m_parsedBytes = 0;
+    std::size_t m_elements = 0;
+    std::size_t m_depth = 0;
     std::size_t m_declaredAttributes = 0;
     std::size_t m_defaultBytes = 0;
 };
