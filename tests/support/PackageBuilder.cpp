@@ -103,6 +103,11 @@ PackageBuilder& PackageBuilder::add(std::string name, std::string content)
     return *this;
 }
 
+PackageBuilder& PackageBuilder::add(ZipEntry entry)
+{
+    return without(m_finishedEntries.emplace_back(std::move(entry)).name);
+}
+
 PackageBuilder& PackageBuilder::without(std::string name)
 {
     m_changes.push_back({std::move(name), std::nullopt});
@@ -179,6 +184,7 @@ std::string PackageBuilder::bytes() const
             entries.push_back(
                 {change.name, std::move(*change.content), m_compression, classic ? m_password : std::nullopt});
     }
+    entries.insert(entries.end(), m_finishedEntries.begin(), m_finishedEntries.end());
     return (classic ? "(GVZ V" + m_version.value_or("06.00") + ')' : "") + zipArchive(entries);
 }
 

@@ -105,6 +105,8 @@ public:
 
     /// Adds an entry as it stands, or replaces one, also a generated one. Names ignore a leading "/".
     PackageBuilder& add(std::string name, std::string content);
+    /// The same for an entry with its own compression, key and lies. It comes last in the archive.
+    PackageBuilder& add(ZipEntry entry);
     /// Leaves an entry out, also a generated one.
     PackageBuilder& without(std::string name);
 
@@ -128,6 +130,7 @@ private:
     std::vector<Section> m_sections;
     std::string m_manifestChildren;
     std::vector<Change> m_changes;
+    std::vector<ZipEntry> m_finishedEntries;
 };
 
 } // namespace TestSupport
