@@ -45,7 +45,7 @@ check-fuzz:
 bench check-bench:
 	@scripts/install-packages build bench
 	@($(call build,release,evarn_bench,-DEVARN_BUILD_BENCHMARKS=ON)) >&2
-	build/release/bin/evarn_bench $(if $(filter check-bench,$@),--tiny) $(if $(BENCH),--benchmark_filter='$(BENCH)')
+	@build/release/bin/evarn_bench $(if $(filter check-bench,$@),--tiny) $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 fuzz: check-fuzz
 	scripts/fuzz run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
