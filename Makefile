@@ -1,11 +1,13 @@
 # The front door. Each target installs the Debian packages that it lacks, and leaves the rest to CMake's presets.
 
+SHELL = bash
 PACKAGE ?= build/release/samples/sample.gvz
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: build test run check format check-style check-asan check-tsan check-fuzz check-bench bench fuzz fuzz-coverage clean
+.PHONY: build test run check format check-style check-tidy check-asan check-tsan check-fuzz check-bench
+.PHONY: bench fuzz fuzz-coverage clean
 .NOTPARALLEL:
 
 # $(call build,<preset>[,<targets>[,<options>]])
@@ -26,12 +28,17 @@ run:
 	@($(call build,release,sheethost sample)) >&2
 	build/release/bin/sheethost "$(PACKAGE)"
 
-check: check-style check-asan check-tsan check-fuzz check-bench
+check: check-style check-tidy check-asan check-tsan check-fuzz check-bench
 
 check-style:
 	@scripts/install-packages style
 	@clang-format-19 --dry-run --Werror $(SOURCES)
 	scripts/check-layers
+
+check-tidy:
+	@scripts/install-packages build fuzz tidy
+	cmake --preset fuzz --log-level=WARNING
+	find src -name '*.cpp' | xargs -P $(JOBS) -n 4 clang-tidy-19 -p build/fuzz --quiet 2> >(grep -v 'warnings generated' >&2)
 
 check-asan check-tsan: check-%:
 	@scripts/install-packages build test

@@ -4,6 +4,27 @@ include(GNUInstallDirs)
 set(EVARN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/evarncore)
 set(CMAKE_INSTALL_RPATH $ORIGIN $ORIGIN/../${CMAKE_INSTALL_LIBDIR})
 
+# Most of the time that a source takes is the standard library and GoogleTest, so those are precompiled. A compiler
+# cache does better without, and clang's builds go without so that they catch a missing include.
+#
+# evarn_precompile(<name> <header>... [FROM <lib>]) makes a set of precompiled headers, and
+# evarn_use_precompiled(<target> <name>) uses it.
+function(evarn_precompile name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" FROM "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+        file(CONFIGURE OUTPUT ${name}.cpp CONTENT "")
+        add_library(${name} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+        target_precompile_headers(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS})
+        target_link_libraries(${name} PRIVATE ${arg_FROM})
+    endif()
+endfunction()
+
+function(evarn_use_precompiled target name)
+    if(TARGET ${name})
+        target_precompile_headers(${target} REUSE_FROM ${name})
+    endif()
+endfunction()
+
 # evarn_library(<target> <folder> [EXCEPT <subfolder>] [PUBLIC <lib>...] [PRIVATE <lib>...])
 #
 # A shared library of every source below <folder>, or an interface library where there are only headers. Libraries
@@ -19,6 +40,7 @@ function(evarn_library target folder)
         add_library(${target} SHARED ${sources})
         target_include_directories(${target} PUBLIC ${root})
         target_link_libraries(${target} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+        evarn_use_precompiled(${target} LibraryHeaders)
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${root})
@@ -58,6 +80,7 @@ function(evarn_tests folder)
     string(REGEX MATCH "^[^/]+" label ${folder})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} TestSupport GTest::gmock_main)
+    evarn_use_precompiled(${target} TestHeaders)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} TIMEOUT 300 ${lock})

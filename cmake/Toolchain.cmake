@@ -19,6 +19,10 @@ add_compile_options(
 # Without unique symbols the dynamic loader can really unload the component.
 add_compile_options("$<$<CXX_COMPILER_ID:GNU>:-fnon-call-exceptions;-fno-gnu-unique>")
 
+# GCC 12 raises this one for moves of std::string and std::unique_ptr, at some optimisation levels and not at others.
+# clang-tidy's analyser looks for the real thing.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+
 if(EVARN_SANITIZE)
     add_compile_options(-fsanitize=${EVARN_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

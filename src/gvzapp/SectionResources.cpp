@@ -131,6 +131,8 @@ void GVZAppSection::readDescriptor(GVZResource& descriptor, GVZAppMessage::Respo
         return;
 
     const auto read = [&] {
+        if (!m_toolkitSection) // a handler has deleted it
+            return;
         if (auto* ownReader = dynamic_cast<GVZSectionDescriptorReader*>(m_toolkitSection)) {
             ownReader->setFilter(filter);
             m_toolkitSection->readDescriptor(nullptr);

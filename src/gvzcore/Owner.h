@@ -43,6 +43,7 @@ public:
     GVZOwnable() = default;
     /// A copy is another object, so it starts without owners; assignment leaves the target's owners alone.
     GVZOwnable(const GVZOwnable&) noexcept {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it assigns nothing
     GVZOwnable& operator=(const GVZOwnable&) noexcept { return *this; }
 
     /// Changes nothing when it throws for lack of memory, of which a further owner that takes over needs none.

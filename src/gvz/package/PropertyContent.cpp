@@ -57,7 +57,7 @@ public:
     template <class Field>
     Field field()
     {
-        std::array<char, sizeof(Field)> bytes{};
+        std::array<char, sizeof(Field)> bytes{}; // NOLINT(bugprone-sizeof-expression): some fields are pointers
         std::ranges::copy(take(bytes.size()), bytes.begin());
         return std::bit_cast<Field>(bytes);
     }

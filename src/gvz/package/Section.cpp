@@ -107,8 +107,7 @@ void GVZSection::updateResourceContentMapping(GVZResource* resource, const GVZSt
         throw GVZNullPointerException(u"The resource should not be null.");
 
     // Copied, because a caller may pass one of the resource's own ids.
-    const GVZString removed = oldID;
-    const GVZString added = newID;
+    const auto [removed, added] = std::pair(oldID, newID);
     // Nothing would tell the section when a resource of someone else's is deleted, so that one is not recorded.
     std::vector<GVZString>* recorded = holdsResource(*resource) ? &m_resourceContentIDs[resource] : nullptr;
     if (!removed.empty()) {

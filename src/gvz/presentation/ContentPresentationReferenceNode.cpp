@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationReferenceNode.h"
+
 #include "gvz/package/Attributes.h"
 #include "gvz/package/Content.h"
 #include "gvz/package/ContentElement.h"
@@ -10,7 +11,7 @@ namespace GVZToolkit {
 
 namespace {
 
-const GVZString& nonEmpty(const GVZString& uri, const std::source_location& where = std::source_location::current())
+GVZString nonEmpty(const GVZString& uri, const std::source_location& where = std::source_location::current())
 {
     if (uri.empty())
         throw GVZInvalidArgumentException(u"URI cannot be a null string", where);

@@ -34,6 +34,7 @@ private:
     struct ByID
     {
         using is_transparent = void;
+        // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter): used only within one comparison
         static const GVZString& keyOf(const GVZString& id) noexcept { return id; }
         static const GVZString& keyOf(const PresentationElement* element) noexcept { return element->m_id; }
         bool operator()(const auto& left, const auto& right) const { return keyOf(left) < keyOf(right); }
