@@ -31,18 +31,18 @@ void GVZAppDocument::addSection(GVZAppSection* section, GVZAppSection* reference
     }
 
     // All that can fail comes before the section joins the lists.
-    SectionList entry{section};
+    m_spareEntry.assign(1, section);
     auto* asGlobal = dynamic_cast<GVZAppGlobalSection*>(section);
     if (asGlobal)
         m_globalSections.reserve(m_globalSections.size() + 1);
     Acquaintance& known = watch(*section);
-    const auto serving = std::ranges::find(m_globalSections, section->getType(),
-                                           &GVZAppGlobalSection::getAssociatedSectionType);
+    const auto serving =
+        std::ranges::find(m_globalSections, section->getType(), &GVZAppGlobalSection::getAssociatedSectionType);
     if (serving != m_globalSections.end())
         section->associateGlobalSection(*serving);
     section->own(*this);
 
-    m_sections.splice(place, entry);
+    m_sections.splice(place, m_spareEntry);
     if (asGlobal && !known.member)
         m_globalSections.push_back(asGlobal);
     known.member = true;
@@ -105,7 +105,8 @@ GVZAppDocument::Acquaintance* GVZAppDocument::findMember(GVZAppSection* section)
 /// Ends the membership, and drops the section's first entry in the list.
 void GVZAppDocument::unlink(Acquaintance& known) noexcept
 {
-    m_sections.erase(std::ranges::find(m_sections, known.section));
+    m_spareEntry.clear();
+    m_spareEntry.splice(m_spareEntry.end(), m_sections, std::ranges::find(m_sections, known.section));
     --known.listEntries;
     std::erase(m_globalSections, known.section);
     known.member = false;

@@ -78,6 +78,8 @@ private:
     void unlink(Acquaintance& known) noexcept;
 
     SectionList m_sections;
+    /// The entry that was removed last, so that a section which only moves cannot be lost for lack of memory.
+    SectionList m_spareEntry;
     std::vector<GVZAppGlobalSection*> m_globalSections;
     std::unordered_map<const IGVZOwnable*, Acquaintance> m_known;
 };

@@ -64,5 +64,21 @@ TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
     }
 }
 
+TEST(Document, MovingASectionAllocatesNothing)
+{
+    struct : GVZAppDocument
+    {
+        std::array<GVZAppMessage::Handler*, 2> sectionLevelHandlers() override { return {}; }
+    } document;
+    for (int i = 0; i < 2; ++i)
+        document.addSection(std::make_unique<GVZAppSection>(u"type").release());
+    GVZAppSection* moved = document.sections().front();
+
+    const std::size_t before = allocations;
+    document.addSection(document.removeSection(moved));
+    EXPECT_EQ(allocations, before);
+    EXPECT_EQ(document.sections().back(), moved);
+}
+
 } // namespace
 } // namespace GVZApplicationFramework
