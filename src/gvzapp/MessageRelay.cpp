@@ -33,7 +33,8 @@ void MessageRelay::registerMessageHandlers(GVZAppSection& section)
         document->registerMessageHandler(handler.required());
 }
 
-void MessageRelay::relay(GVZAppMessageDispatcher& to, GVZAppSectionDescriptorAvailableMessage& message, ResponsePtr* out)
+void MessageRelay::relay(GVZAppMessageDispatcher& to, GVZAppSectionDescriptorAvailableMessage& message,
+                         ResponsePtr* out)
 {
     to.dispatch(message, out);
 }

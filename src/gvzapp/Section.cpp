@@ -1,7 +1,7 @@
 #include "gvzapp/Section.h"
 
-#include "gvz/package/Section.h"
 #include "gvz/package/ObjectDefinition.h"
+#include "gvz/package/Section.h"
 #include "gvzapp/Document.h"
 #include "gvzapp/GlobalSection.h"
 
@@ -95,7 +95,8 @@ void GVZAppSection::associateDocument(GVZAppDocument* document, GVZManifest* man
     m_document = document;
     m_manifest = manifest;
     m_wholeObject = dynamic_cast<const void*>(this);
-    m_documentObjects = {dynamic_cast<const void*>(documentHandlers[0]), dynamic_cast<const void*>(documentHandlers[1])};
+    m_documentObjects = {dynamic_cast<const void*>(documentHandlers[0]),
+                         dynamic_cast<const void*>(documentHandlers[1])};
     try {
         for (GVZAppMessage::Handler* handler : documentLevelHandlers())
             document->registerMessageHandler(handler);

@@ -55,7 +55,10 @@ private:
     {                                                                                                                  \
     public:                                                                                                            \
         using Base::Base;                                                                                              \
-        const char16_t* type() const noexcept override { return u"" #Name; }                                           \
+        const char16_t* type() const noexcept override                                                                 \
+        {                                                                                                              \
+            return u"" #Name;                                                                                          \
+        }                                                                                                              \
     }
 
 GVZ_DECLARE_EXCEPTION(GVZMemoryException, GVZException);

@@ -22,8 +22,8 @@ public:
     class ObjectDefinitionToken;
 
     /// An instance that several parents name is built under each of them, so a few lines can describe a tree of any
-    /// size. A build ends with GVZOverflowException when its repeated instances, their children and their graphics nodes
-    /// add up to more than this. Instances that appear once are not limited.
+    /// size. A build ends with GVZOverflowException when its repeated instances, their children and their graphics
+    /// nodes add up to more than this. Instances that appear once are not limited.
     static constexpr std::size_t kMaxRepeats = 250'000;
 
     struct InstanceBuilder

@@ -7,7 +7,7 @@
 namespace GVZToolkit {
 class GVZProperty;
 class GVZRenderable;
-}
+} // namespace GVZToolkit
 
 namespace ObjectFramework {
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-void clearNodeFlag(const Renderer::SceneState& state, bool EVarnSceneContents::Node::*flag)
+void clearNodeFlag(const Renderer::SceneState& state, bool EVarnSceneContents::Node::* flag)
 {
     const std::scoped_lock lock(state.mutex);
     for (const auto& node : state.page.nodes.values())

@@ -67,9 +67,12 @@ HRESULT EVarnScene::AddFont(const MemoryFile& file, std::uint32_t request, std::
 {
     if (!file.bytes || !id)
         return E_INVALIDARG;
-    EVarnSceneContents::Font font{
-        {}, std::u16string(bstrView(canonicalName)), std::u16string(bstrView(logfontName)), request, privilege,
-        characterCode};
+    EVarnSceneContents::Font font{{},
+                                  std::u16string(bstrView(canonicalName)),
+                                  std::u16string(bstrView(logfontName)),
+                                  request,
+                                  privilege,
+                                  characterCode};
     if (const auto resource = queryInterface<IZrResource>(tag))
         font.href = textOf(*resource, &IZrResource::get_Href);
     account(font, {static_cast<const char*>(file.bytes), file.size});

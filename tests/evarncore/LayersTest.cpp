@@ -53,7 +53,8 @@ TEST_F(Layers, WithoutLayersAConverterOrAScene)
     EXPECT_EQ(m_sheet->getLayersExpression(nullptr), S_OK);
     EXPECT_EQ(m_sheet->getVisibleLayers(nullptr), E_FAIL);
     {
-        const ClassRegistration noConverter(CLSID_ZrLayersConverter, []() -> CComPtr<IUnknown> { throw ComError(REGDB_E_CLASSNOTREG); });
+        const ClassRegistration noConverter(CLSID_ZrLayersConverter,
+                                            []() -> CComPtr<IUnknown> { throw ComError(REGDB_E_CLASSNOTREG); });
         EXPECT_EQ(m_sheet->getHiddenLayers(answer.put()), E_FAIL);
         EXPECT_EQ(give(&Sheet::applyLayersExpression, "*"), S_OK);
         EXPECT_EQ(give(&Sheet::addLayersExpressionOnEx, "D"), S_OK);

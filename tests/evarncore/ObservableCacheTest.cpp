@@ -40,7 +40,8 @@ TEST(K2DCacheTest, ANodeFindsItsObservableBeforeDuringAndAfterRenumbering)
     ASSERT_EQ(sheet->getInstanceTree(&tree), S_OK);
     K2DObservableCacheImpl& cache = *sheet->getObservableCache();
     const auto byResource = [&] {
-        EXPECT_TRUE(std::ranges::is_sorted(cache.getTokenMap(), tPointeeLess{}, [](auto& entry) { return entry.first; }));
+        EXPECT_TRUE(
+            std::ranges::is_sorted(cache.getTokenMap(), tPointeeLess{}, [](auto& entry) { return entry.first; }));
         return labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"a", 2)) +
                labelOf(cache.findByNode(u"b", 1));
     };

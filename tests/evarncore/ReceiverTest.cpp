@@ -78,8 +78,9 @@ TEST(ReceiverTest, ProgressIsRoundedUpAndStaysWithinBounds)
 TEST(ReceiverTest, ClassicPropertiesCountOnlyForAClassicSheet)
 {
     for (const bool classic : {true, false}) {
-        OpenPackage sheet({.sheets = {{{graphics("plan", R"((Property "Old" "1" "Classic")(Property "n" "v" "c" "t" "u"))")},
-                                       classic ? property("_From_Classic", "1", "hidden") : ""}}});
+        OpenPackage sheet(
+            {.sheets = {{{graphics("plan", R"((Property "Old" "1" "Classic")(Property "n" "v" "c" "t" "u"))")},
+                         classic ? property("_From_Classic", "1", "hidden") : ""}}});
         sheet.note<SectionPropertiesChangedMessage>([](auto&) { return "changed"; });
         ASSERT_EQ(sheet.load(), S_OK);
 
@@ -101,7 +102,8 @@ TEST(ReceiverTest, ReportsOfTheSceneNameTheirSheet)
     });
     sheet.note<BeginDrawMessage>([&](auto& draw) {
         EXPECT_EQ(draw.section, &sheet.sheet());
-        return std::to_string(draw.value) + testing::PrintToString(std::vector{draw.left, draw.right, draw.top, draw.bottom});
+        return std::to_string(draw.value) +
+               testing::PrintToString(std::vector{draw.left, draw.right, draw.top, draw.bottom});
     });
     sheet.note<EndDrawMessage>([](auto& draw) { return "end " + std::to_string(draw.value); });
     sheet.note<DisablePageCacheMessage>([](auto& message) { return std::to_string(message.token()); });

@@ -10,7 +10,8 @@ CComPtr<IZrCollection> layersIn(const CComPtr<IZrCollection>& bag)
     return itemByKey<IZrCollection>(bag.get(), EVarnCoreUtil::kLAYERS.view());
 }
 
-/// Null when the host cannot make one. Running out of memory throws, so that a request is not dropped as if it were met.
+/// Null when the host cannot make one. Running out of memory throws, so that a request is not dropped as if it were
+/// met.
 CComPtr<IZrLayersConverter> newConverter()
 {
     CComPtr<IZrLayersConverter> converter;

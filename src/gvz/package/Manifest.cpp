@@ -202,7 +202,8 @@ void GVZManifest::forgetSection(const GVZSection* section) noexcept
     for (auto& [type, sections] : m_sectionsByType)
         std::erase(sections, section);
 
-    const auto named = std::ranges::find_if(m_sectionsByName, [&](const auto& entry) { return entry.second == section; });
+    const auto named =
+        std::ranges::find_if(m_sectionsByName, [&](const auto& entry) { return entry.second == section; });
     if (named != m_sectionsByName.end())
         m_sectionsByName.erase(named->first);
 }

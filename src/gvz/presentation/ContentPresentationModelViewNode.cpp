@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationModelViewNode.h"
+
 #include "gvz/package/Attributes.h"
 #include "gvz/presentation/ModelSceneChanges.h"
 #include "gvzcore/xml/XMLSerializer.h"

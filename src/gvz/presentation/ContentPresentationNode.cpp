@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationNode.h"
+
 #include "gvz/package/Attributes.h"
 #include "gvz/package/Resource.h"
 #include "gvz/presentation/ContentPresentation.h"

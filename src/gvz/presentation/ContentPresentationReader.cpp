@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationReader.h"
+
 #include "gvz/package/Attributes.h"
 #include "gvz/presentation/ContentPresentation.h"
 #include "gvz/presentation/ContentPresentationModelViewNode.h"
@@ -214,32 +215,38 @@ double GVZContentPresentationReader::provideVersion(double version)
     return version;
 }
 
-std::unique_ptr<GVZContentPresentation> GVZContentPresentationReader::providePresentation(std::unique_ptr<GVZContentPresentation> presentation)
+std::unique_ptr<GVZContentPresentation>
+GVZContentPresentationReader::providePresentation(std::unique_ptr<GVZContentPresentation> presentation)
 {
     return presentation;
 }
 
-std::unique_ptr<GVZContentPresentationView> GVZContentPresentationReader::provideView(std::unique_ptr<GVZContentPresentationView> view)
+std::unique_ptr<GVZContentPresentationView>
+GVZContentPresentationReader::provideView(std::unique_ptr<GVZContentPresentationView> view)
 {
     return view;
 }
 
-std::unique_ptr<GVZPropertyReference> GVZContentPresentationReader::providePropertyReference(std::unique_ptr<GVZPropertyReference> reference)
+std::unique_ptr<GVZPropertyReference>
+GVZContentPresentationReader::providePropertyReference(std::unique_ptr<GVZPropertyReference> reference)
 {
     return reference;
 }
 
-std::unique_ptr<GVZContentPresentationNode> GVZContentPresentationReader::provideNode(std::unique_ptr<GVZContentPresentationNode> node)
+std::unique_ptr<GVZContentPresentationNode>
+GVZContentPresentationReader::provideNode(std::unique_ptr<GVZContentPresentationNode> node)
 {
     return node;
 }
 
-std::unique_ptr<GVZContentPresentationReferenceNode> GVZContentPresentationReader::provideReferenceNode(std::unique_ptr<GVZContentPresentationReferenceNode> node)
+std::unique_ptr<GVZContentPresentationReferenceNode>
+GVZContentPresentationReader::provideReferenceNode(std::unique_ptr<GVZContentPresentationReferenceNode> node)
 {
     return node;
 }
 
-std::unique_ptr<GVZContentPresentationModelViewNode> GVZContentPresentationReader::provideSceneNode(std::unique_ptr<GVZContentPresentationModelViewNode> node)
+std::unique_ptr<GVZContentPresentationModelViewNode>
+GVZContentPresentationReader::provideSceneNode(std::unique_ptr<GVZContentPresentationModelViewNode> node)
 {
     return node;
 }

@@ -1,4 +1,5 @@
 #include "gvz/presentation/ContentPresentationResource.h"
+
 #include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/xml/XMLSerializer.h"
 

@@ -1,4 +1,5 @@
 #include "gvz/presentation/ModelScene.h"
+
 #include "gvz/package/Instance.h"
 #include "gvz/presentation/ModelSceneChanges.h"
 #include "gvz/presentation/utility/HandOver.h"

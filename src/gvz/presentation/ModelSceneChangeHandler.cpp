@@ -1,4 +1,5 @@
 #include "gvz/presentation/ModelSceneChangeHandler.h"
+
 #include "gvzcore/xml/XMLSerializer.h"
 
 #include <set>

@@ -1,4 +1,5 @@
 #include "gvz/presentation/ModelSceneChanges.h"
+
 #include "gvz/presentation/utility/ModelSceneWords.h"
 #include "gvzcore/xml/XMLSerializer.h"
 

@@ -8,7 +8,8 @@
 
 namespace GVZToolkit {
 
-std::unique_ptr<GVZContentPresentationResource> GVZXMLElementBuilder::buildContentPresentationResource(const char** attributes, GVZPackageReader* packageReader)
+std::unique_ptr<GVZContentPresentationResource>
+GVZXMLElementBuilder::buildContentPresentationResource(const char** attributes, GVZPackageReader* packageReader)
 {
     return _build<GVZContentPresentationResource>(attributes, packageReader);
 }
@@ -33,17 +34,20 @@ std::unique_ptr<GVZContentPresentationNode> GVZXMLElementBuilder::buildContentPr
     return _build<GVZContentPresentationNode>(attributes);
 }
 
-std::unique_ptr<GVZContentPresentationReferenceNode> GVZXMLElementBuilder::buildContentPresentationReferenceNode(const char** attributes)
+std::unique_ptr<GVZContentPresentationReferenceNode>
+GVZXMLElementBuilder::buildContentPresentationReferenceNode(const char** attributes)
 {
     return _build<GVZContentPresentationReferenceNode>(attributes);
 }
 
-std::unique_ptr<GVZContentPresentationModelViewNode> GVZXMLElementBuilder::buildContentPresentationModelViewNode(const char** attributes)
+std::unique_ptr<GVZContentPresentationModelViewNode>
+GVZXMLElementBuilder::buildContentPresentationModelViewNode(const char** attributes)
 {
     return _build<GVZContentPresentationModelViewNode>(attributes);
 }
 
-std::unique_ptr<GVZPackageContentPresentations> GVZXMLElementBuilder::buildPackageContentPresentations(const char** attributes, GVZPackageReader* packageReader)
+std::unique_ptr<GVZPackageContentPresentations>
+GVZXMLElementBuilder::buildPackageContentPresentations(const char** attributes, GVZPackageReader* packageReader)
 {
     return _build<GVZPackageContentPresentations>(attributes, packageReader);
 }

@@ -13,8 +13,9 @@ Mapping Mapping::fitting(const EVarnBox& box, double width, double height) noexc
     if (!std::isnormal(unitsPerPixel))
         return {};
     const double scale = 1 / unitsPerPixel;
-    return {scale,
-            {width / 2 - std::midpoint(lower.x, upper.x) * scale, height / 2 - std::midpoint(lower.y, upper.y) * scale}};
+    return {
+        scale,
+        {width / 2 - std::midpoint(lower.x, upper.x) * scale, height / 2 - std::midpoint(lower.y, upper.y) * scale}};
 }
 
 } // namespace Renderer

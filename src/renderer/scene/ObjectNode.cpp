@@ -52,7 +52,7 @@ ObjectNode::State ObjectNode::inspect() const
     return m_state;
 }
 
-HRESULT ObjectNode::set(bool State::*flag, bool value)
+HRESULT ObjectNode::set(bool State::* flag, bool value)
 {
     const std::scoped_lock lock(m_mutex);
     m_state.*flag = value;

@@ -30,7 +30,7 @@ public:
     HRESULT put_Highlighted(VARIANT_BOOL on) override { return set(&State::highlighted, on != VARIANT_FALSE); }
 
     State inspect() const;
-    HRESULT set(bool State::*flag, bool value);
+    HRESULT set(bool State::* flag, bool value);
     /// Grows the node's box to take in `k2d`.
     void cover(const EVarnBox& k2d);
     bool onHiddenLayer() const noexcept { return m_layer && !m_layer->visible(); }

@@ -84,7 +84,8 @@ void OpcodeScanner::takeAmongOperands(char c)
 
 void OpcodeScanner::passOver(std::string_view bytes) noexcept
 {
-    m_passedOver += std::ranges::count_if(bytes, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
+    m_passedOver +=
+        std::ranges::count_if(bytes, [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; });
 }
 
 } // namespace Renderer

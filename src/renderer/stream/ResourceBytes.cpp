@@ -38,7 +38,8 @@ std::string_view ResourceBytes::next()
 std::uint64_t ResourceBytes::skipToEnd()
 {
     const std::uint64_t before = m_data.size;
-    while (!next().empty()) {}
+    while (!next().empty()) {
+    }
     return m_data.size - before;
 }
 

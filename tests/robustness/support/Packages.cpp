@@ -56,13 +56,15 @@ public:
     {
         add("Resource", "objects", "object definition", "text/xml",
             "<ObjectDefinition><Properties id='set'>" + property("Maker", "Joiner") +
-                "</Properties><Instances><Instance id='door' object='type' nodes='1' children='handle'><Properties refs='set'>" +
+                "</Properties><Instances><Instance id='door' object='type' nodes='1' children='handle'><Properties "
+                "refs='set'>" +
                 property("name", "Front door") + "</Properties></Instance><Instance id='handle' nodes='2'>" +
                 properties("name", "Handle") + "</Instance></Instances></ObjectDefinition>",
             childOf("page"));
         add("GraphicResource", "review", "2d vector markup", "application/x-k2d", "(Markup)(Node 1 0 0 9 9)");
         return add("Resource", "remarks", "markup object definition", "text/xml",
-                   "<ObjectDefinition><Instances><Instance id='remark' nodes='1'><Properties>" + property("name", "Too narrow") + property("Status", "Question") +
+                   "<ObjectDefinition><Instances><Instance id='remark' nodes='1'><Properties>" +
+                       property("name", "Too narrow") + property("Status", "Question") +
                        "</Properties></Instance></Instances></ObjectDefinition>",
                    childOf("review"));
     }

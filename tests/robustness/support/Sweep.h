@@ -20,9 +20,10 @@ inline std::string holdings(const TestSupport::TempFolder& folder)
         std::error_code closed;
         return !read_symlink(descriptor, closed).filename().string().starts_with("etilqs_");
     };
-    return std::to_string(std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), isNoPagingStore)) + " descriptors, " +
-           std::to_string(liveComObjects()) + " COM objects, " + std::to_string(folder.temporaryFiles().size()) +
-           " temporary files";
+    return std::to_string(
+               std::ranges::count_if(std::filesystem::directory_iterator("/proc/self/fd"), isNoPagingStore)) +
+           " descriptors, " + std::to_string(liveComObjects()) + " COM objects, " +
+           std::to_string(folder.temporaryFiles().size()) + " temporary files";
 }
 
 /// A package on disk, with the answers of a visit that nothing disturbed.

@@ -93,7 +93,8 @@ void sayProperties(Observable* observable, Words& say)
 
 Observable* observableAt(Sheet& sheet, std::int32_t node)
 {
-    return sheet.section().getObservableCache()->findByNode(sheet.section().getToolkitSection()->name() + u"page", node);
+    return sheet.section().getObservableCache()->findByNode(sheet.section().getToolkitSection()->name() + u"page",
+                                                            node);
 }
 
 void sayObjects(Sheet& sheet, Words& say)

@@ -27,7 +27,8 @@ std::size_t GVZDuplicateAttributeFilter::available() const
 
 std::size_t GVZDuplicateAttributeFilter::read(void* buffer, std::size_t bytes)
 {
-    while (held() - m_scan.nameLength < bytes && readAhead()) {}
+    while (held() - m_scan.nameLength < bytes && readAhead()) {
+    }
 
     const std::size_t count = m_held.copy(static_cast<char*>(buffer), bytes, m_delivered);
     m_delivered += count;

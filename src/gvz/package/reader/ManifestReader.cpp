@@ -19,12 +19,9 @@ constexpr std::uint32_t kSourceDepth = 3;
 constexpr std::uint32_t kResourceDepth = 4; // inside a wrapper, whose name does not matter
 
 constexpr Keyword<GVZManifestReader::ProviderFlag> kLists[] = {
-    {"Properties", GVZManifestReader::kProvideProperties},
-    {"Interfaces", GVZManifestReader::kProvideInterfaces},
-    {"Sections", GVZManifestReader::kProvideSections},
-    {"Dependencies", GVZManifestReader::kProvideDependencies},
-    {"Contents", GVZManifestReader::kProvideContents},
-    {"Presentations", GVZManifestReader::kProvidePresentations},
+    {"Properties", GVZManifestReader::kProvideProperties}, {"Interfaces", GVZManifestReader::kProvideInterfaces},
+    {"Sections", GVZManifestReader::kProvideSections},     {"Dependencies", GVZManifestReader::kProvideDependencies},
+    {"Contents", GVZManifestReader::kProvideContents},     {"Presentations", GVZManifestReader::kProvidePresentations},
 };
 
 } // namespace
@@ -193,7 +190,8 @@ std::unique_ptr<GVZContent> GVZManifestReader::_provideContent(std::unique_ptr<G
     return content;
 }
 
-std::unique_ptr<GVZPackageContentPresentations> GVZManifestReader::_provideContentPresentations(std::unique_ptr<GVZPackageContentPresentations> presentations)
+std::unique_ptr<GVZPackageContentPresentations>
+GVZManifestReader::_provideContentPresentations(std::unique_ptr<GVZPackageContentPresentations> presentations)
 {
     return presentations;
 }

@@ -1,4 +1,5 @@
 #include "gvz/presentation/utility/ModelSceneReader.h"
+
 #include "gvz/presentation/utility/ModelSceneWords.h"
 
 #include <algorithm>
@@ -119,7 +120,8 @@ void ModelSceneReader::start(GVZModelScene& scene, std::string_view name, const 
 {
     if (isMatrix(name)) {
         if (const auto list = attributes.find("elements")) {
-            auto matrix = name == "ModellingMatrix" ? scene.getModellingMatrixHandler() : scene.getTextureMatrixHandler();
+            auto matrix =
+                name == "ModellingMatrix" ? scene.getModellingMatrixHandler() : scene.getTextureMatrixHandler();
             hold(scene, filled(std::move(matrix), *list));
         }
     } else if (name == "Visibility") {
@@ -176,7 +178,8 @@ void ModelSceneReader::readUserAttributes(const Attributes& attributes)
     for (const auto [name, value] : attributes) {
         const std::size_t colon = name.find(':');
         if (colon != 0 && colon != std::string_view::npos)
-            change->addUserAttribute(GVZString(name.substr(colon + 1)), GVZString(value), GVZString(name.substr(0, colon + 1)));
+            change->addUserAttribute(GVZString(name.substr(colon + 1)), GVZString(value),
+                                     GVZString(name.substr(0, colon + 1)));
     }
 }
 

@@ -28,12 +28,9 @@ inline constexpr Keyword<int> kProjectionWords[] = {
 
 /// In the order of writing.
 inline constexpr Keyword<TK_Color::Channel> kChannelWords[] = {
-    {"diffuse", TK_Color::kDiffuse},
-    {"specular", TK_Color::kSpecular},
-    {"mirror", TK_Color::kMirror},
-    {"transmission", TK_Color::kTransmission},
-    {"emission", TK_Color::kEmission},
-    {"environment", TK_Color::kEnvironment},
+    {"diffuse", TK_Color::kDiffuse},   {"specular", TK_Color::kSpecular},
+    {"mirror", TK_Color::kMirror},     {"transmission", TK_Color::kTransmission},
+    {"emission", TK_Color::kEmission}, {"environment", TK_Color::kEnvironment},
     {"bump", TK_Color::kBump},
 };
 

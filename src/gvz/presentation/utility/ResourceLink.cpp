@@ -1,4 +1,5 @@
 #include "gvz/presentation/utility/ResourceLink.h"
+
 #include "gvz/package/Resource.h"
 #include "gvz/package/Section.h"
 #include "gvzcore/xml/XMLSerializer.h"
