@@ -1,8 +1,9 @@
 #include "gvzcore/StringPool.h"
 
+#include "gvzcore/Functors.h"
 #include "platform/windows/Unicode.h"
 
-#include <array>
+#include <algorithm>
 
 namespace GVZCore {
 namespace {
@@ -13,6 +14,12 @@ GVZStringPool* thePool = nullptr;
 [[gnu::destructor]] void destroyAtUnload() noexcept
 {
     delete thePool;
+}
+
+bool isSameASCII(std::string_view utf8, std::u16string_view text) noexcept
+{
+    return std::ranges::equal(utf8, text,
+                              [](unsigned char byte, char16_t unit) { return byte < 0x80 && byte == unit; });
 }
 
 } // namespace
@@ -44,6 +51,17 @@ const GVZString* GVZStringPool::insert(const GVZString& text)
 }
 
 const GVZString* GVZStringPool::insertUTF8(std::string_view utf8)
+{
+    auto& recent = m_recent[tGVZFNV1A64HashKernel<char>{}(utf8) % m_recent.size()];
+    const GVZString* text = recent.load(std::memory_order_acquire);
+    if (!text || !isSameASCII(utf8, text->view())) {
+        text = decodeAndInsert(utf8);
+        recent.store(text, std::memory_order_release);
+    }
+    return text;
+}
+
+const GVZString* GVZStringPool::decodeAndInsert(std::string_view utf8)
 {
     std::array<char16_t, 256> buffer;
     if (utf8.size() > buffer.size())

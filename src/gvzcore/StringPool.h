@@ -3,6 +3,8 @@
 #include "gvzcore/ansi/String.h"
 #include "gvzcore/win32/ThreadMutex.h"
 
+#include <array>
+#include <atomic>
 #include <unordered_set>
 
 namespace GVZCore {
@@ -39,10 +41,13 @@ private:
 
     template <class Text>
     const GVZString* pooled(const Text& text);
+    const GVZString* decodeAndInsert(std::string_view utf8);
 
     GVZThreadMutex m_mutex;
     std::unordered_set<GVZString, Hash, Equal> m_strings;
     const GVZString* m_empty;
+    /// The latest result of insertUTF8() for each hash. Documents repeat their texts, and a hit needs no lock.
+    std::array<std::atomic<const GVZString*>, 16384> m_recent{};
 };
 
 } // namespace GVZCore

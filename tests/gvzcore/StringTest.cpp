@@ -161,6 +161,9 @@ TEST(StringPool, GivesOneStableAddressForEachTextOnAnyThread)
     EXPECT_EQ(wide, narrow);
     EXPECT_EQ(*wide[1], u"x1");
     EXPECT_NE(pool.insert(u"X1"), wide[1]);
+    // More texts than are remembered as recent, so that some meet in one place.
+    for (int i = 0; i < 40000; ++i)
+        ASSERT_EQ(*pool.insertUTF8(std::to_string(i % 20000)), decimalText(i % 20000));
     EXPECT_EQ(pool.insert({}), pool.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "gvzcore/xml/XMLElement.h"
 
 #include "gvzcore/Exception.h"
+#include "gvzcore/StringPool.h"
 
 namespace GVZCore {
 
@@ -14,6 +15,16 @@ GVZXMLNamespaceBase::GVZXMLNamespaceBase(GVZString prefix, GVZString uri)
 const GVZXMLNamespaceBase* GVZXMLSerializableBase::addNamespace(const GVZString&, const GVZString&)
 {
     throw GVZNotImplementedException(u"This serializable entity does not support additional namespaces.");
+}
+
+void GVZXMLSerializableBase::setDefaultNamespace(const GVZString& prefix)
+{
+    m_defaultNamespace = GVZStringPool::instance().insert(prefix);
+}
+
+const GVZString& GVZXMLSerializableBase::defaultNamespace() const
+{
+    return m_defaultNamespace ? *m_defaultNamespace : *GVZStringPool::instance().empty();
 }
 
 } // namespace GVZCore

@@ -35,16 +35,16 @@ public:
     virtual void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) = 0;
     /// The prefix of the element's name.
     virtual GVZString namespaceXML(std::uint32_t flags) const = 0;
-    virtual void setDefaultNamespace(const GVZString& prefix) { m_defaultNamespace = prefix; }
+    virtual void setDefaultNamespace(const GVZString& prefix);
     /// Only the root of a document takes further namespaces, and returns the one it keeps; the others throw
     /// GVZNotImplementedException.
     virtual const GVZXMLNamespaceBase* addNamespace(const GVZString& prefix, const GVZString& uri);
 
 protected:
-    const GVZString& defaultNamespace() const noexcept { return m_defaultNamespace; }
+    const GVZString& defaultNamespace() const;
 
 private:
-    GVZString m_defaultNamespace;
+    const GVZString* m_defaultNamespace = nullptr; // pooled: millions of properties carry this field and never set it
 };
 
 /// An object that is filled from the attribute list of its start tag.

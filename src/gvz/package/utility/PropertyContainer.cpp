@@ -86,7 +86,7 @@ bool GVZPropertyContainer::Key::operator<(const Key& other) const
         if (const int order = category->view().compare(other.category->view()); order != 0)
             return order < 0;
     }
-    return name->view() < other.name->view();
+    return name != other.name && name->view() < other.name->view();
 }
 
 void GVZPropertyContainer::_Serializer::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
