@@ -31,7 +31,8 @@ void GVZAppDocument::addSection(GVZAppSection* section, GVZAppSection* reference
     }
 
     // All that can fail comes before the section joins the lists.
-    m_spareEntry.assign(1, section);
+    m_spareEntry.resize(1);
+    m_spareEntry.front() = section;
     auto* asGlobal = dynamic_cast<GVZAppGlobalSection*>(section);
     if (asGlobal)
         m_globalSections.reserve(m_globalSections.size() + 1);
