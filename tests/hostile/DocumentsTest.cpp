@@ -173,7 +173,7 @@ TEST_P(HostileDocument, EndsInBoundedMemoryAndSparesTheOtherSheet)
 {
     const auto& [attack, layout] = GetParam();
     const std::string package = attack.plans().bytes(layout);
-    const std::size_t before = peakMemory();
+    [[maybe_unused]] const std::size_t before = peakMemory();
     EXPECT_THAT(outcomeOf(package), testing::ContainsRegex(attack.outcome));
 #ifndef __SANITIZE_THREAD__ // whose shadow is several times the memory in use
     EXPECT_LT(peakMemory() - before, kGiB);
