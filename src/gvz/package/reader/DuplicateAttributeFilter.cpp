@@ -125,6 +125,7 @@ void GVZDuplicateAttributeFilter::scanAttribute(std::size_t position)
             byte = ' ';
     } else if (c == '>' || c == '/') {
         m_scan.nameLength = 0;
+        m_scan.untested = false;
         m_scan.state = c == '>' ? State::kText : State::kBetweenAttributes;
     } else if (isWhiteSpace(c) || c == '=') {
         if (m_scan.state == State::kAttributeName)
@@ -138,7 +139,12 @@ void GVZDuplicateAttributeFilter::scanAttribute(std::size_t position)
             byte = ' ';
     } else {
         m_scan.state = State::kAttributeName;
-        ++m_scan.nameLength;
+        if (m_scan.untested)
+            return;
+        if (++m_scan.nameLength > kMaxTestedNameBytes) {
+            m_scan.nameLength = 0;
+            m_scan.untested = true;
+        }
     }
 }
 
@@ -146,7 +152,8 @@ void GVZDuplicateAttributeFilter::endAttributeName(std::size_t end)
 {
     const std::size_t length = std::exchange(m_scan.nameLength, 0);
     m_scan.state = State::kBeforeValue;
-    m_scan.blanking = !m_scan.names.insert(m_held.substr(end - length, length)).second;
+    m_scan.blanking =
+        !std::exchange(m_scan.untested, false) && !m_scan.names.insert(m_held.substr(end - length, length)).second;
     if (m_scan.blanking)
         std::fill_n(&m_held[end - length], length, ' ');
 }
