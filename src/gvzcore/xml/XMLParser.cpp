@@ -20,6 +20,7 @@ constexpr std::size_t kBlockBytes = 16384;
 constexpr std::uint64_t kMaxDocumentBytes = 1 << 30;
 /// A tag, comment or other token that expat still holds in part when a block ends.
 constexpr std::uint64_t kMaxTokenBytes = 64 << 20;
+constexpr std::uint64_t kGrowth = 3;
 constexpr std::size_t kMaxElements = 10'000'000;
 constexpr std::size_t kMaxDepth = 1'000'000;
 /// Applies once a document has expanded to 8 MiB.
@@ -150,11 +151,13 @@ private:
     /// token would cost the square of its length.
     std::uint64_t pendingBytes() const noexcept { return m_bytes - m_parsedBytes; }
 
+    /// Three times what is pending: a token of n bytes is then scanned about 4n/3 times in all, against 2n for blocks
+    /// that only match it. No block takes the token past its limit.
     std::size_t nextBlockBytes() const noexcept
     {
         const std::uint64_t pending = pendingBytes();
         return static_cast<std::size_t>(
-            std::max<std::uint64_t>(kBlockBytes, std::min(pending, kMaxTokenBytes - pending)));
+            std::max<std::uint64_t>(kBlockBytes, std::min(kGrowth * pending, kMaxTokenBytes - pending)));
     }
 
     /// Expat's position stays at the start of a token until it has all of it. A release that puts off another look at
