@@ -200,6 +200,13 @@ std::size_t peakMemory()
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+/// Freed memory waits in the sanitizer's quarantine, which holds up to 256 MiB.
+constexpr std::size_t kQuarantine = std::size_t{256} << 20;
+#else
+constexpr std::size_t kQuarantine = 0;
+#endif
+
 using HostileDocument = testing::TestWithParam<std::tuple<Attack, Layout>>;
 
 TEST_P(HostileDocument, EndsInBoundedMemoryAndSparesTheOtherSheet)
@@ -209,7 +216,7 @@ TEST_P(HostileDocument, EndsInBoundedMemoryAndSparesTheOtherSheet)
     [[maybe_unused]] const std::size_t before = peakMemory();
     EXPECT_THAT(outcomeOf(package), testing::ContainsRegex(attack.outcome));
 #ifndef __SANITIZE_THREAD__ // whose shadow is several times the memory in use
-    EXPECT_LT(peakMemory() - before, attack.peak);
+    EXPECT_LT(peakMemory() - before, attack.peak + kQuarantine);
 #endif
 }
 

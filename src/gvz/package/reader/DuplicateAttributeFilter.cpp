@@ -27,10 +27,12 @@ std::size_t GVZDuplicateAttributeFilter::available() const
 
 std::size_t GVZDuplicateAttributeFilter::read(void* buffer, std::size_t bytes)
 {
-    while (held() - m_scan.nameLength < bytes && readAhead()) {
+    // What is scanned goes out at once, so that no more than a block and a name wait here.
+    while (bytes > 0 && held() == m_scan.nameLength && readAhead()) {
     }
 
-    const std::size_t count = m_held.copy(static_cast<char*>(buffer), bytes, m_delivered);
+    const std::size_t count =
+        m_held.copy(static_cast<char*>(buffer), std::min(bytes, held() - m_scan.nameLength), m_delivered);
     m_delivered += count;
     return count;
 }
