@@ -56,6 +56,7 @@ void require(bool holds, const char* what);
 
 void addArchiveFigures();
 void addObjectDefinitionFigures();
+void addTokenFigure();
 void addRunFigures();
 void addGrowthFigures();
 void addStreamingFigure();

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
 
     Bench::addArchiveFigures();
     Bench::addObjectDefinitionFigures();
+    Bench::addTokenFigure();
     Bench::addRunFigures();
     Bench::addGrowthFigures();
     Bench::addStreamingFigure();

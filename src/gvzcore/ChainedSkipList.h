@@ -15,46 +15,54 @@ class GVZChainedSkipList
     using Chain = std::map<K2, V, Less2>;
     using Chains = std::map<K1, Chain, Less1>; // no chain is ever empty
 
-    template <class Value, class Outer, class Inner>
-    class EntryIterator final : public GVZKVIterator<K2, Value>
+    /// An entry of a chain, from which the walk goes on to the next chain unless it keeps to one. Past the end only
+    /// the chain counts.
+    template <class Outer, class Inner>
+    struct Place
     {
+        Outer chain, end;
+        Inner entry;
+        bool oneChain;
+
+        auto& operator*() const { return *entry; }
+        Place& operator++()
+        {
+            if (++entry == chain->second.end()) {
+                chain = oneChain ? end : std::next(chain);
+                if (chain != end)
+                    entry = chain->second.begin();
+            }
+            return *this;
+        }
+        bool operator==(const Place& other) const
+        {
+            return chain == other.chain && (chain == end || entry == other.entry);
+        }
+    };
+
+    template <class Value, class Outer, class Inner>
+    class EntryIterator final : public GVZPositionIterator<GVZKVIterator<K2, Value>, Place<Outer, Inner>>
+    {
+        using Walk = GVZPositionIterator<GVZKVIterator<K2, Value>, Place<Outer, Inner>>;
+
     public:
         /// Walks from `start`, which lies in the chain `first`, to the end of that chain or of them all.
         EntryIterator(Outer first, Outer end, Inner start, bool oneChain)
-            : m_first(first), m_end(end), m_chain(first), m_start(start), m_entry(start), m_oneChain(oneChain)
+            : Walk({first, end, start, oneChain}, {end, end, start, oneChain})
         {}
 
-        void reset() override
-        {
-            m_chain = m_first;
-            m_entry = m_start;
-        }
-        bool valid() override { return m_chain != m_end; }
-        bool next() override
-        {
-            if (valid() && ++m_entry == m_chain->second.end()) {
-                m_chain = m_oneChain ? m_end : std::next(m_chain);
-                if (valid())
-                    m_entry = m_chain->second.begin();
-            }
-            return valid();
-        }
         const K2& key() override { return current(u"Cannot get key from iterator").first; }
         Value& value() override { return current(u"Cannot get value from iterator").second; }
 
     private:
         auto& current(const char16_t* pastChain, const std::source_location& where = std::source_location::current())
         {
-            if (valid())
-                return *m_entry;
-            if (m_oneChain)
+            if (this->valid())
+                return *this->position();
+            if (this->position().oneChain)
                 throw GVZIllegalStateException(pastChain, where);
             throw GVZDoesNotExistException(u"No more elements", where);
         }
-
-        Outer m_first, m_end, m_chain;
-        Inner m_start, m_entry;
-        bool m_oneChain;
     };
 
 public:

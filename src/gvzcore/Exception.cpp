@@ -14,10 +14,13 @@ void keep(std::array<Char, Size>& storage, View text) noexcept
     std::ranges::copy(text.substr(0, Size - 1), storage.begin());
 }
 
+// How the compilers spell an anonymous namespace in a signature.
+constexpr std::string_view kAnonymous = "(anonymous namespace)";
+constexpr std::string_view kAnonymousSpellings[] = {kAnonymous, "{anonymous}"};
+
 /// Cuts the result type and the parameters off a compiler's signature. A lambda counts as the method around it.
 std::string_view qualifiedName(std::string_view signature) noexcept
 {
-    constexpr std::string_view kAnonymous = "(anonymous namespace)";
     constexpr std::string_view kOperator = "::operator";
 
     std::size_t start = 0;
@@ -42,6 +45,25 @@ std::string_view qualifiedName(std::string_view signature) noexcept
     return signature;
 }
 
+/// keep() for a qualified name, without its anonymous namespaces: they are the same in every file, so they tell
+/// nothing.
+template <std::size_t Size>
+void keepName(std::array<char, Size>& storage, std::string_view name) noexcept
+{
+    std::size_t kept = 0;
+    while (!name.empty() && kept < Size - 1) {
+        const auto anonymous = std::ranges::find_if(kAnonymousSpellings, [&](std::string_view spelling) {
+            return name.starts_with(spelling) && name.substr(spelling.size()).starts_with("::");
+        });
+        if (anonymous != std::ranges::end(kAnonymousSpellings)) {
+            name.remove_prefix(anonymous->size() + 2);
+        } else {
+            storage[kept++] = name.front();
+            name.remove_prefix(1);
+        }
+    }
+}
+
 /// "/any/where/src/gvzcore/Owner.cpp" gives "src/gvzcore/Owner".
 std::string_view fileStem(std::string_view path) noexcept
 {
@@ -60,7 +82,7 @@ GVZException::GVZException(std::u16string_view message, const std::source_locati
     : m_line(where.line())
 {
     keep(m_message, message);
-    keep(m_function, qualifiedName(where.function_name()));
+    keepName(m_function, qualifiedName(where.function_name()));
     keep(m_file, fileStem(where.file_name()));
 }
 

@@ -95,29 +95,44 @@ public:
 template <class T>
 using GVZBasicIteratorImpl = GVZCachingIterator<T>;
 
-/// Walks a standard range that it borrows, handing out what `Project` makes of each element. The range must outlive
-/// the iterator and keep its positions valid.
-template <class T, class Position, class Project = std::identity>
-class GVZRangeIterator : public GVZIterator<T>
+/// What the iterators over a stretch of positions, from `first` to before `last`, have in common: the reset(),
+/// valid() and next() of `Interface`, which is an iterator interface or a class that derives from several. A derived
+/// iterator adds the accessors, each with its own failure.
+template <class Interface, class Position>
+class GVZPositionIterator : public Interface
 {
 public:
-    GVZRangeIterator(Position first, Position last) : m_first(first), m_last(last), m_current(first) {}
-    template <class Range>
-    explicit GVZRangeIterator(Range& range) : GVZRangeIterator(range.begin(), range.end())
-    {}
+    GVZPositionIterator(Position first, Position last) : m_first(first), m_last(last), m_current(first) {}
 
     void reset() override { m_current = m_first; }
     bool valid() override { return m_current != m_last; }
     bool next() override { return valid() && ++m_current != m_last; }
-    T& get() override
-    {
-        if (!valid())
-            throw GVZDoesNotExistException(u"No more elements");
-        return Project{}(*m_current);
-    }
+
+protected:
+    /// Where the iterator stands; an element only while it is valid.
+    const Position& position() const noexcept { return m_current; }
 
 private:
     Position m_first, m_last, m_current;
+};
+
+/// Walks a standard range that it borrows, handing out what `Project` makes of each element. The range must outlive
+/// the iterator and keep its positions valid.
+template <class T, class Position, class Project = std::identity>
+class GVZRangeIterator : public GVZPositionIterator<GVZIterator<T>, Position>
+{
+public:
+    GVZRangeIterator(Position first, Position last) : GVZPositionIterator<GVZIterator<T>, Position>(first, last) {}
+    template <class Range>
+    explicit GVZRangeIterator(Range& range) : GVZRangeIterator(range.begin(), range.end())
+    {}
+
+    T& get() override
+    {
+        if (!this->valid())
+            throw GVZDoesNotExistException(u"No more elements");
+        return Project{}(*this->position());
+    }
 };
 
 /// A range over an iterator that it owns; see each().

@@ -19,29 +19,23 @@ class GVZSkipList
     using Map = std::map<K, V, Less>;
 
     template <class Value, class Position>
-    class EntryIterator final : public GVZKVIterator<K, Value>
+    class EntryIterator final : public GVZPositionIterator<GVZKVIterator<K, Value>, Position>
     {
     public:
-        EntryIterator(Position first, Position last) : m_first(first), m_last(last), m_current(first) {}
+        using GVZPositionIterator<GVZKVIterator<K, Value>, Position>::GVZPositionIterator;
 
-        void reset() override { m_current = m_first; }
-        bool valid() override { return m_current != m_last; }
-        bool next() override { return valid() && ++m_current != m_last; }
         const K& key() override
         {
-            if (!valid())
+            if (!this->valid())
                 throw GVZIllegalStateException(u"Cannot get key from iterator");
-            return m_current->first;
+            return this->position()->first;
         }
         Value& value() override
         {
-            if (!valid())
+            if (!this->valid())
                 throw GVZIllegalStateException(u"Cannot get value from iterator");
-            return m_current->second;
+            return this->position()->second;
         }
-
-    private:
-        Position m_first, m_last, m_current;
     };
 
 public:

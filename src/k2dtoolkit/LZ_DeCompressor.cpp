@@ -10,8 +10,6 @@ namespace {
 
 /// From this version on a run starts with the dictionary as its history, and offsets count back from the newest byte.
 constexpr int kFirst_Version_With_Dictionary = 23;
-constexpr int kExtended = 15;
-constexpr int kMatch_Length_Bias = 3;
 
 } // namespace
 
@@ -93,6 +91,7 @@ inline KT_Result KT_LZ_DeCompressor::decode_literals()
 {
     KT_RETURN_IF_FAILED(buffer_input(1));
     const int count = std::min(m_literal_count, m_input_end - m_input_start);
+    // What is held ends by kMost_Input_Held, and the buffer has kStride bytes beyond that.
     if (count <= kStride)
         std::memcpy(&m_window[m_decoded], &m_input[m_input_start], kStride);
     else
@@ -138,7 +137,7 @@ inline KT_Result KT_LZ_DeCompressor::decode_match()
 /// The bytes that describe the current token's match.
 inline int KT_LZ_DeCompressor::operand_bytes() const noexcept
 {
-    return m_match_code == 0 ? 0 : m_match_code == kExtended ? 3 : 2;
+    return m_match_code == 0 ? 0 : m_match_code == kExtended ? kMost_Operand_Bytes : 2;
 }
 
 inline KT_Result KT_LZ_DeCompressor::buffer_input(int needed)
@@ -149,6 +148,7 @@ inline KT_Result KT_LZ_DeCompressor::buffer_input(int needed)
             std::memmove(m_input.data(), &m_input[m_input_start], held);
 
         // The rest of this token and the first byte of the next are certain to come: one read serves a whole token.
+        // Held and read together come to `certain` at most, which stays within kMost_Input_Held.
         const int certain = m_literal_count + operand_bytes() + 1;
         int delivered = 0;
         const KT_Result result = m_context.actions().read(m_context, certain - held, delivered, &m_input[held]);

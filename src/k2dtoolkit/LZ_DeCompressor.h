@@ -23,7 +23,15 @@ public:
 
 private:
     static constexpr int kHistory_Size = 65536;
-    static constexpr int kLongest_Token_Output = 270 + 273;
+    /// A count or match code of this value has an extra byte added to it.
+    static constexpr int kExtended = 15;
+    static constexpr int kMatch_Length_Bias = 3;
+    static constexpr int kLongest_Literal_Run = kExtended + 255;
+    static constexpr int kLongest_Match = kExtended + 255 + kMatch_Length_Bias;
+    static constexpr int kMost_Operand_Bytes = 3;
+    static constexpr int kLongest_Token_Output = kLongest_Literal_Run + kLongest_Match;
+    /// buffer_input() holds at most the literals and operands of one token and the first byte of the next.
+    static constexpr int kMost_Input_Held = kLongest_Literal_Run + kMost_Operand_Bytes + 1;
     /// Short copies move this many bytes whatever their length, so both buffers have as many to spare.
     static constexpr int kStride = 16;
 
@@ -48,7 +56,7 @@ private:
     int m_match_code = 0;
     bool m_offsets_are_distances = false;
 
-    std::array<unsigned char, 512> m_input;
+    std::array<unsigned char, kMost_Input_Held + kStride> m_input;
     int m_input_start = 0;
     int m_input_end = 0;
 

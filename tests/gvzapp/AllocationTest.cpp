@@ -46,6 +46,33 @@ TEST(MessageDispatcher, ARemovalThatWaitsIsCarriedOutAlsoWhenAHandlerThrows)
     EXPECT_EQ(allocations - releases, liveAtStart);
 }
 
+TEST(MessageDispatcher, ARemovalInsideANestedDispatchWaitsForTheOutermostToEnd)
+{
+    GVZAppMessageDispatcher dispatcher;
+    Listener* later = nullptr;
+    std::size_t liveAfterRemoval = 0;
+    std::size_t liveAfterNested = 0;
+    int depth = 0;
+    Listener first(dispatcher, [&](Message&) {
+        if (++depth == 1) {
+            dispatcher.dispatch(Message()); // the outer dispatch has already stepped on to `later`
+            liveAfterNested = allocations - releases;
+        } else {
+            dispatcher.unregisterMessageHandler(later);
+            liveAfterRemoval = allocations - releases;
+        }
+        --depth;
+    });
+    int heardLater = 0;
+    Listener second(dispatcher, [&](Message&) { ++heardLater; });
+    later = &second;
+
+    dispatcher.dispatch(Message());
+    EXPECT_EQ(liveAfterNested, liveAfterRemoval);
+    EXPECT_LT(allocations - releases, liveAfterNested);
+    EXPECT_EQ(heardLater, 0);
+}
+
 TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
 {
     TestSupport::PackageBuilder builder;

@@ -40,9 +40,10 @@ TEST(BufferOutputStream, ARefusedWriteKeepsWhatIsHeld)
 {
     GVZBufferOutputStream limited(6, 10);
     limited.write("abcdef", 6);
-    EXPECT_EQ(thrownBy([&] { limited.write("g", 1); }),
+    limited.write("ghij", 4); // doubling would pass the maximum, but the bytes fit under it
+    EXPECT_EQ(thrownBy([&] { limited.write("k", 1); }),
               "GVZIOException: Cannot resize stream buffer - exceeded requested maximum");
-    EXPECT_EQ(limited.view(), "abcdef");
+    EXPECT_EQ(limited.view(), "abcdefghij");
 
     std::array<char, 3> block;
     GVZBufferOutputStream fixed(block);

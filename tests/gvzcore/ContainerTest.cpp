@@ -72,6 +72,13 @@ TEST(ChainedSkipList, WalksByBothKeysOverAnyNumberOfEmptiedChains)
     EXPECT_EQ(list.size(), 3U);
     EXPECT_EQ(*list.find(u"e", u"x"), 6);
 
+    // One chain's iterator ends with it, and a reset brings it back.
+    const auto chain = list.iterator(u"a");
+    EXPECT_FALSE(chain->next() || chain->valid());
+    EXPECT_EQ(thrownBy([&] { chain->key(); }), "GVZIllegalStateException: Cannot get key from iterator");
+    chain->reset();
+    EXPECT_EQ(chain->value(), 1);
+
     list.clear();
     EXPECT_EQ(thrownBy([&] { list.constIterator()->value(); }), "GVZDoesNotExistException: No more elements");
 }

@@ -7,6 +7,17 @@ using namespace GVZCore;
 using namespace TestSupport;
 using testing::MatchesRegex;
 
+namespace ExceptionTests {
+namespace {
+
+[[noreturn]] void failInAHelperOfOneFile()
+{
+    throw GVZIOException(u"here");
+}
+
+} // namespace
+} // namespace ExceptionTests
+
 namespace {
 
 template <class Action>
@@ -32,6 +43,9 @@ TEST(Exception, NamesTheThrowingMethodItsFileAndItsLine)
     EXPECT_EQ(placeOfThrow([] { GVZString::EncodeXML(u"\xD83Dz", 4, nullptr, 0); }),
               "GVZCore::GVZString::EncodeXML in src/gvzcore/ansi/StringCodecs");
     EXPECT_EQ(GVZIOException(u"here").line(), unsigned{__LINE__});
+    // The namespace that every file has of its own is left out.
+    EXPECT_THAT(placeOfThrow(ExceptionTests::failInAHelperOfOneFile),
+                testing::StartsWith("ExceptionTests::failInAHelperOfOneFile in "));
 }
 
 TEST(Exception, KeepsAtMost511CharactersOfItsMessage)

@@ -1,6 +1,8 @@
 // Sound archives whose documents are out to exhaust the stack, the memory or the host's patience.
 
+#include "gvzcore/xml/XMLParser.h"
 #include "hostile/Plans.h"
+#include "support/Threads.h"
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -44,6 +46,8 @@ struct Attack
     const char* outcome;
     /// One that takes seconds under the sanitizers is tried in this layout only.
     std::optional<Layout> only = {};
+    /// What loading it may add to the peak of the process.
+    std::size_t peak = kGiB;
 };
 
 const Attack kAttacks[] = {
@@ -52,9 +56,28 @@ const Attack kAttacks[] = {
     {"EntitiesThatDouble", [] { return withEntities(entityChain("&e+;&e+;", 60), "&e0;"); }, "amplification.*holds$"},
     {"EntitiesInACircle", [] { return withEntities("<!ENTITY a '&b;'><!ENTITY b '&a;'>", "&a;"); },
      "recursive entity.*holds$"},
-    {"ChainOfEntities", [] { return withEntities(entityChain("&e+;", kMany), "&e0;"); }, "^holds 19 bytes$"},
+    {"ChainOfEntities", [] { return withEntities(entityChain("&e+;", kMany), "&e0;"); }, "too many entities.*holds$"},
     {"ChainOfEntitiesInAnAttribute", [] { return withEntities(entityChain("&e+;", kMany), "<a b='&e0;'/>"); },
-     "^holds 19 bytes$"},
+     "too many entities.*holds$"},
+    {"ChainOfEntitiesInTheObjects",
+     [] {
+         return Plans{.objects = "-",
+                      .flood = Flood{"a/objects",
+                                     "<!DOCTYPE ObjectDefinition [" + entityChain("&e+;", kMany) +
+                                         "]><ObjectDefinition><Instances><Instance id='&e0;i' nodes='1'/>",
+                                     " ", 1, "</Instances></ObjectDefinition>"}};
+     },
+     "^objects: result 0x80004005; holds 19 bytes$"},
+    {"ChainOfEntitiesThatFits",
+     [] {
+         return Plans{.objects = "-",
+                      .flood = Flood{"a/objects",
+                                     "<!DOCTYPE ObjectDefinition [" +
+                                         entityChain("&e+;", GVZCore::GVZXMLParser::kMaxGeneralEntities - 1) +
+                                         "]><ObjectDefinition><Instances><Instance id='&e0;i' nodes='1'/>",
+                                     " ", 1, "</Instances></ObjectDefinition>"}};
+     },
+     "^holds 19 bytes 1 objects$"},
     {"EntityThatMultipliesAFlood",
      [] {
          return withDescriptor("<!DOCTYPE Page [<!ENTITY e '" + std::string(270, ' ') + "'>]><Page>", "&e;", 3 * kGiB);
@@ -146,6 +169,9 @@ const Attack kAttacks[] = {
      Layout::kGVZX},
     {"FloodInAComment", [] { return withDescriptor("<Page><!--", "x", 3 * kGiB, "--></Page>"); }, "too long.*holds$",
      Layout::kClassic},
+    {"FloodInANameAfterARepetition",
+     [] { return withDescriptor("<Page><a x='1' x='2'/><b ", "n", 2000 << 20, "='1'/></Page>"); }, "too long.*holds$",
+     Layout::kClassic, 256 << 20},
     {"FloodOfText", [] { return withDescriptor("<Page>", "x", 3 * kGiB, "</Page>"); }, "too large.*holds$",
      Layout::kGVZX},
     {"FloodOfElements", [] { return withDescriptor("<Page>", "<a/>", 3 * kGiB, "</Page>"); }, "too many.*holds$",
@@ -154,6 +180,13 @@ const Attack kAttacks[] = {
     {"FloodOfThumbnail", [] { return Plans{.thumbnail = "-", .flood = Flood{"a/thumbnail", "", "x", kGiB / 4}}; },
      "^holds 19 bytes$"},
 };
+
+TEST(HostThread, RefusesAChainOfEntitiesOnASmallStack)
+{
+    const std::string package = withEntities(entityChain("&e+;", kMany), "&e0;").bytes(Layout::kClassic);
+    TestSupport::onThreadWithStack(
+        256 << 10, [&] { EXPECT_THAT(outcomeOf(package), testing::ContainsRegex("too many entities.*holds$")); });
+}
 
 void PrintTo(const Attack& attack, std::ostream* out)
 {
@@ -167,6 +200,13 @@ std::size_t peakMemory()
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+/// Freed memory waits in the sanitizer's quarantine, which holds up to 256 MiB.
+constexpr std::size_t kQuarantine = std::size_t{256} << 20;
+#else
+constexpr std::size_t kQuarantine = 0;
+#endif
+
 using HostileDocument = testing::TestWithParam<std::tuple<Attack, Layout>>;
 
 TEST_P(HostileDocument, EndsInBoundedMemoryAndSparesTheOtherSheet)
@@ -176,7 +216,7 @@ TEST_P(HostileDocument, EndsInBoundedMemoryAndSparesTheOtherSheet)
     [[maybe_unused]] const std::size_t before = peakMemory();
     EXPECT_THAT(outcomeOf(package), testing::ContainsRegex(attack.outcome));
 #ifndef __SANITIZE_THREAD__ // whose shadow is several times the memory in use
-    EXPECT_LT(peakMemory() - before, kGiB);
+    EXPECT_LT(peakMemory() - before, attack.peak + kQuarantine);
 #endif
 }
 

@@ -127,6 +127,8 @@ TEST(LZ, DecodesTokensWrittenByHand)
          "ab\x01\x01\x00\0}"s,
          "ababababababababababa"},
         {22, "\x31x\x00\x00\0}"s, "xxxxxxx"},
+        // The longest token: 270 literals and a match of 273.
+        {22, "\xFF\xFF" + std::string(270, 'q') + "\xFF\x00\x00\0}"s, std::string(543, 'q')},
         {23, "\x10\xD3\x34\0}"s, "<2>"},
         {22, "\x11x\x01\x00\0}"s, "<2>"},
     };

@@ -4,7 +4,10 @@
 #include "gvzcore/xml/XMLParser.h"
 #include "gvzcore/xml/XMLSerializer.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 using namespace GVZCore;
 
@@ -27,14 +30,25 @@ std::string writtenXml(GVZXMLSerializableBase& element, std::uint32_t flags)
     return std::string(output.view());
 }
 
-testing::AssertionResult passesXmllint(std::string_view document)
+testing::AssertionResult passesXmllint(std::string_view document, XmlNamespaces namespaces)
 {
-    FILE* xmllint = popen("xmllint --noout - 2>/dev/null", "w");
-    if (!xmllint)
-        return testing::AssertionFailure() << "xmllint cannot be run";
-    const bool written = std::fwrite(document.data(), 1, document.size(), xmllint) == document.size();
-    if (pclose(xmllint) != 0 || !written)
-        return testing::AssertionFailure() << "xmllint refuses " << document;
+    std::string path = (std::filesystem::temp_directory_path() / "xmllint-XXXXXX").string();
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0)
+        return testing::AssertionFailure() << "no file for xmllint";
+    const bool written = write(descriptor, document.data(), document.size()) == std::ssize(document);
+    close(descriptor);
+
+    std::string said;
+    int status = -1;
+    if (FILE* xmllint = popen(("xmllint --noout '" + path + "' 2>&1").c_str(), "r")) {
+        for (int c; (c = std::fgetc(xmllint)) != EOF;)
+            said += static_cast<char>(c);
+        status = pclose(xmllint);
+    }
+    std::filesystem::remove(path);
+    if (!written || status != 0 || (namespaces == XmlNamespaces::kChecked && !said.empty()))
+        return testing::AssertionFailure() << "xmllint refuses " << document << "\n" << said;
     return testing::AssertionSuccess();
 }
 

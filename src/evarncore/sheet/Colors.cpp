@@ -1,5 +1,6 @@
 #include "evarncore/EVarnCoreUtil.h"
 #include "evarncore/requests/ContrastColor.h"
+#include "evarncore/sheet/Bag.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "pageobjects/Link.h"
 #include "renderer/Canvas.h"
@@ -165,10 +166,8 @@ HRESULT ZrEVarnSectionImp::showLinks(bool shown)
 {
     m_linksShown = shown;
     return guarded([&] {
-        CComPtr<IDispatch> links;
-        if (m_bag)
-            throwIfFailed(m_bag->get_Item(CComVariant(EVarnCoreUtil::kLINKS.view()), links.put()));
-        for (const auto& link : itemsOf<IZrPageLink>(links.as<IZrCollection>().get())) {
+        const auto links = bagItem(m_bag, EVarnCoreUtil::kLINKS, BagFailure::kThrown);
+        for (const auto& link : itemsOf<IZrPageLink>(links.get())) {
             if (shown)
                 link->Show();
             else
@@ -181,7 +180,7 @@ HRESULT ZrEVarnSectionImp::showLinks(bool shown)
 HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
 {
     const HRESULT result = guarded([&] {
-        if (!m_scene || countOf(itemByKey<IZrCollection>(m_bag.get(), EVarnCoreUtil::kLINKS.view()).get()) == 0)
+        if (!m_scene || countOf(bagItem(m_bag, EVarnCoreUtil::kLINKS).get()) == 0)
             return S_OK;
         if (highlighted) {
             restoreColors(true);

@@ -1,5 +1,6 @@
 #include "evarncore/EVarnCoreUtil.h"
 #include "evarncore/ZrEVarnGlobalSection.h"
+#include "evarncore/sheet/Bag.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "gvz/package/Section.h"
 
@@ -106,7 +107,7 @@ HRESULT ZrEVarnSectionImp::_getBagItem(const CComBSTR& key, IDispatch** item) co
     if (!item)
         return E_INVALIDARG;
     return guarded([&] {
-        if (const CComPtr<IDispatch> found = itemByKey(m_bag.get(), key.view()))
+        if (const CComPtr<IDispatch> found = bagItem<IDispatch>(m_bag, key))
             found.assignTo(item);
         return S_OK;
     });

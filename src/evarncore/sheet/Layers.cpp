@@ -1,14 +1,10 @@
 #include "evarncore/EVarnCoreUtil.h"
 #include "evarncore/requests/LayerList.h"
+#include "evarncore/sheet/Bag.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "platform/com/Activation.h"
 
 namespace {
-
-CComPtr<IZrCollection> layersIn(const CComPtr<IZrCollection>& bag)
-{
-    return itemByKey<IZrCollection>(bag.get(), EVarnCoreUtil::kLAYERS.view());
-}
 
 /// Null when the host cannot make one. Running out of memory throws, so that a request is not dropped as if it were
 /// met.
@@ -35,7 +31,7 @@ HRESULT listNames(const CComPtr<IZrCollection>& bag, bool visible, BSTR* names)
         const auto converter = newConverter();
         if (!names || !converter)
             return E_FAIL;
-        return returnText(names, LayerList(layersIn(bag).get()).names(visible, *converter));
+        return returnText(names, LayerList(bagItem(bag, EVarnCoreUtil::kLAYERS).get()).names(visible, *converter));
     });
 }
 
@@ -54,7 +50,7 @@ HRESULT ZrEVarnSectionImp::getVisibleLayers(BSTR* names)
 HRESULT ZrEVarnSectionImp::getLayersExpression(BSTR* expression)
 {
     return guarded([&] {
-        const auto collection = layersIn(m_bag);
+        const auto collection = bagItem(m_bag, EVarnCoreUtil::kLAYERS);
         if (countOf(collection.get()) == 0)
             return S_FALSE;
         const LayerList layers(collection.get());

@@ -2,16 +2,12 @@
 #include "evarncore/messages/SectionMessages.h"
 #include "evarncore/requests/Corners.h"
 #include "evarncore/requests/ViewString.h"
+#include "evarncore/sheet/Bag.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "platform/com/Activation.h"
 #include "renderer/Canvas.h"
 
 namespace {
-
-CComPtr<IZrCollection> viewsIn(const CComPtr<IZrCollection>& bag)
-{
-    return itemByKey<IZrCollection>(bag.get(), EVarnCoreUtil::kVIEWS.view());
-}
 
 /// Empty when it cannot be read.
 CComBSTR nameOf(IZrPageView2& view)
@@ -111,7 +107,7 @@ HRESULT ZrEVarnSectionImp::_setViewString(std::u16string_view text)
 
 HRESULT ZrEVarnSectionImp::_applyViewString(std::u16string_view text)
 {
-    if (const auto known = itemByKey(viewsIn(m_bag).get(), text))
+    if (const auto known = itemByKey(bagItem(m_bag, EVarnCoreUtil::kVIEWS).get(), text))
         return _setView(known.get());
     if (const std::optional<EVarnBox> paper = ViewString::rectangleIn(text))
         return _expectScene() ? m_scene->SetViewFromPaper(paper->lower, paper->upper, u"") : E_FAIL;
@@ -128,7 +124,7 @@ HRESULT ZrEVarnSectionImp::_applyViewString(std::u16string_view text)
 void ZrEVarnSectionImp::refreshViews()
 {
     ignoringFailure([&] {
-        const auto views = viewsIn(m_bag);
+        const auto views = bagItem(m_bag, EVarnCoreUtil::kVIEWS);
         for (std::int32_t index = 1; index <= countOf(views.get());) {
             const auto view = itemAt<IZrPageView2>(*views, index);
             if (view && isOfKind(*view, ZrViewKind::kByName) && SUCCEEDED(views->Remove(index)))
@@ -143,7 +139,8 @@ void ZrEVarnSectionImp::refreshViews()
 HRESULT ZrEVarnSectionImp::_onViewChanged(ZrViewKind kind, double x1, double y1, double x2, double y2, BSTR name)
 {
     CComBSTR text(bstrView(name));
-    const auto known = text.empty() ? nullptr : itemByKey<IZrPageView2>(viewsIn(m_bag).get(), text.view());
+    const auto known =
+        text.empty() ? nullptr : itemByKey<IZrPageView2>(bagItem(m_bag, EVarnCoreUtil::kVIEWS).get(), text.view());
     HRESULT result = S_OK;
     {
         const auto state = m_view.lock();

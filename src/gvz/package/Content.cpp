@@ -121,6 +121,10 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
     if (documentFilter)
         reader.setFilter(documentFilter);
 
+    // The document is read into a library of its own, which links to nothing that was filed before: a failure can
+    // then drop all of it, and leave what an earlier failure read, to which links may have been handed out.
+    tLibrary earlier = std::exchange(m_library, {});
+    const std::size_t filedEarlier = m_elements.size();
     try {
         parseXMLStream(*stream, reader);
     } catch (...) {
@@ -128,11 +132,32 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
         reader.setProviderFlags(previousFlags);
         if (documentFilter)
             reader.setFilter(previousFilter);
+        if (filedEarlier != 0) {
+            while (m_elements.size() > filedEarlier)
+                m_elements.pop_back();
+            m_library = std::move(earlier);
+        }
         throw;
     }
     if (flags != previousFlags)
         reader.setProviderFlags(previousFlags);
+    m_library.takeMissingFrom(earlier);
     m_loaded = true;
+}
+
+void GVZContent::tLibrary::takeMissingFrom(tLibrary& earlier)
+{
+    classes.insertMissing(earlier.classes);
+    features.insertMissing(earlier.features);
+    entities.insertMissing(earlier.entities);
+    objects.insertMissing(earlier.objects);
+    groups.insertMissing(earlier.groups);
+    sharedSets.insertMissing(earlier.sharedSets);
+    // The keys are elements, and no element is in both libraries.
+    classEntities.merge(earlier.classEntities);
+    classFeatures.merge(earlier.classFeatures);
+    entityObjects.merge(earlier.entityObjects);
+    featureObjects.merge(earlier.featureObjects);
 }
 
 bool GVZContent::unload(bool refuseIfInUse)

@@ -134,7 +134,9 @@ public:
 
     /// Parses the content document into `reader`, leaving this content as it is.
     virtual void load(GVZContentReader& reader);
-    /// Reads the content document unless it is loaded. After a failure it is not loaded, and keeps what was filed.
+    /// Reads the content document unless it is loaded. After a failure it is not loaded, and keeps what was filed:
+    /// the first failure keeps what it read, and a later one keeps what was there before it, so that the links handed
+    /// out stay good and a document is held once. A success files what it read over what was there.
     virtual void load(GVZContentReader* filter = nullptr, std::uint32_t providerFlags = kProvideAll);
     /// Deletes every element and instance. With `refuseIfInUse`, does nothing while a loaded resource is recorded.
     virtual bool unload(bool refuseIfInUse);
@@ -184,6 +186,10 @@ private:
         tPending<GVZGroup> pendingMembers;
         tPending<GVZPropertySet> pendingSets;
         std::vector<tNestedSet> nestedSets;
+
+        /// Finds the elements of `earlier` that this library lacks, and the elements that name them. What is still
+        /// pending in `earlier` is dropped.
+        void takeMissingFrom(tLibrary& earlier);
     };
 
     template <class Element>

@@ -28,10 +28,12 @@ bool GVZObject::removeChildObject(GVZObject& child)
         return false;
 
     // From the back, because a content deletes its elements in reverse.
-    std::size_t index = m_children.size() - 1;
-    while (m_children[index] != &child)
-        --index;
-    m_children.eraseAt(index);
+    for (std::size_t index = m_children.size(); index-- > 0;) {
+        if (m_children[index] == &child) {
+            m_children.eraseAt(index);
+            break;
+        }
+    }
     child.m_parent = nullptr;
     return true;
 }

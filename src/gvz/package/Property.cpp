@@ -83,7 +83,7 @@ GVZProperty::GVZProperty(const GVZProperty& other)
 
 GVZProperty::~GVZProperty()
 {
-    ignoringFailure([this] { notifyOwnersOfDeletion(); });
+    notifyOwnersOfDeletion();
 }
 
 const GVZString& GVZProperty::name() const
@@ -164,14 +164,12 @@ void GVZProperty::own(GVZOwner& owner)
     if (previous == &owner)
         return;
 
+    Owners further = furtherOwners();
+    if (previous)
+        insertOwner(further, previous);
+    std::erase(further, &owner);
     notifyPrimaryOwnerOfChange();
-    m_content.write([&](Content& content) {
-        if (previous)
-            insertOwner(content.furtherOwners, previous);
-        std::erase(content.furtherOwners, &owner);
-        content.owner = &owner;
-        summarizeOwners(content);
-    });
+    setOwners(&owner, std::move(further));
 }
 
 bool GVZProperty::disown(GVZOwner& owner, bool forget)
@@ -179,45 +177,57 @@ bool GVZProperty::disown(GVZOwner& owner, bool forget)
     if (m_primaryOwner != &owner)
         return false;
 
+    Owners further = furtherOwners();
+    if (!forget)
+        insertOwner(further, &owner);
     notifyPrimaryOwnerOfChange();
-    m_content.write([&](Content& content) {
-        if (!forget)
-            insertOwner(content.furtherOwners, &owner);
-        content.owner = nullptr;
-        summarizeOwners(content);
-    });
+    setOwners(nullptr, std::move(further));
     return true;
 }
 
 void GVZProperty::addOwner(GVZOwner& owner)
 {
-    if (m_primaryOwner == &owner)
+    if (m_primaryOwner == &owner || (m_furtherOwners && std::ranges::binary_search(*m_furtherOwners, &owner)))
         return;
 
-    m_content.write([&](Content& content) {
-        insertOwner(content.furtherOwners, &owner);
-        summarizeOwners(content);
-    });
+    Owners further = furtherOwners();
+    insertOwner(further, &owner);
+    setOwners(m_primaryOwner, std::move(further));
 }
 
 bool GVZProperty::removeOwner(GVZOwner& owner)
 {
     if (m_primaryOwner == &owner)
         return false;
+    if (!m_furtherOwners || !std::ranges::binary_search(*m_furtherOwners, &owner))
+        return true;
 
-    if (m_hasFurtherOwners) {
-        m_content.writeBeyondLimit([&](Content& content) {
-            std::erase(content.furtherOwners, &owner);
-            summarizeOwners(content);
-        });
-    }
+    // The owner may be on its way out, so it is forgotten even when the store cannot be brought up to date; the record
+    // that then still names it is never acted on.
+    std::erase(*m_furtherOwners, &owner);
+    if (m_furtherOwners->empty())
+        m_furtherOwners.reset();
+    ignoringFailure([&] {
+        m_content.writeBeyondLimit([&](Content& content) noexcept { std::erase(content.furtherOwners, &owner); });
+    });
     return true;
 }
 
-void GVZProperty::summarizeOwners(const Content& content) noexcept
+GVZProperty::Owners GVZProperty::furtherOwners() const
 {
-    m_primaryOwner = content.owner;
-    m_hasFurtherOwners = !content.furtherOwners.empty();
+    return m_furtherOwners ? *m_furtherOwners : Owners();
+}
+
+void GVZProperty::setOwners(GVZOwner* primary, Owners further)
+{
+    // Everything is allocated first, so that only paging can fail, and then nothing has changed.
+    auto kept = further.empty() ? nullptr : std::make_unique<Owners>(further);
+    m_content.write([&](Content& content) noexcept {
+        content.owner = primary;
+        content.furtherOwners = std::move(further);
+    });
+    m_primaryOwner = primary;
+    m_furtherOwners = std::move(kept);
 }
 
 void GVZProperty::notifyPrimaryOwnerOfChange()
@@ -228,16 +238,14 @@ void GVZProperty::notifyPrimaryOwnerOfChange()
     m_primaryOwner->notifyOwnerChanged(*this);
 }
 
-void GVZProperty::notifyOwnersOfDeletion()
+void GVZProperty::notifyOwnersOfDeletion() noexcept
 {
-    // One at a time and outside the paging lock: an owner that is told may remove others.
-    while (m_hasFurtherOwners) {
-        GVZOwner* const owner = m_content.writeBeyondLimit([&](Content& content) {
-            GVZOwner* const first = content.furtherOwners.front();
-            content.furtherOwners.erase(content.furtherOwners.begin());
-            summarizeOwners(content);
-            return first;
-        });
+    // One at a time: an owner that is told may remove others.
+    while (m_furtherOwners) {
+        GVZOwner* const owner = m_furtherOwners->front();
+        m_furtherOwners->erase(m_furtherOwners->begin());
+        if (m_furtherOwners->empty())
+            m_furtherOwners.reset();
         ignoringFailure([&] { owner->notifyOwnableDeletion(*this); });
     }
 }

@@ -4,13 +4,16 @@
 #include "gvzcore/Owner.h"
 #include "gvzcore/paging/Proxy.h"
 
+#include <memory>
+#include <vector>
+
 namespace GVZToolkit {
 
 /// One named value of a package object, identified in its container by category and name.
 ///
-/// A package may hold millions, so the texts are pooled and the rest is paged: any operation but owner() and the
-/// destructor may throw what paging throws, and has then changed nothing. Any number of threads may read a property,
-/// while others work on other properties.
+/// A package may hold millions, so the texts are pooled and the rest is paged: any operation but owner(),
+/// removeOwner() and the destructor may throw what paging throws, and has then changed nothing. Those three work while
+/// the store fails. Any number of threads may read a property, while others work on other properties.
 class GVZProperty : public GVZXMLBuildable, public GVZXMLSerializable, public IGVZOwnable
 {
 public:
@@ -23,7 +26,7 @@ public:
     /// The copy has the texts and the extra attributes, and no owners.
     GVZProperty(const GVZProperty& other);
     GVZProperty& operator=(const GVZProperty&) = delete;
-    /// Tells the further owners.
+    /// Tells every further owner, whatever the store does.
     ~GVZProperty() override;
 
     // The texts live as long as the process.
@@ -50,14 +53,19 @@ public:
     bool removeOwner(GVZOwner& owner) override;
 
 private:
-    void summarizeOwners(const tPropertyContent& content) noexcept;
+    /// In order of address, without the primary owner.
+    using Owners = std::vector<GVZOwner*>;
+
+    Owners furtherOwners() const;
+    void setOwners(GVZOwner* primary, Owners further);
     void notifyPrimaryOwnerOfChange();
-    void notifyOwnersOfDeletion();
+    void notifyOwnersOfDeletion() noexcept;
 
     GVZProxy<tPropertyContent, tPropertyArchive> m_content;
-    // A summary of the content's owners that stays in memory, so that tearing down a model needs nothing of the store.
+    // The owners are also kept out of the store, which holds them for its record only, so that telling them and
+    // tearing down a model need nothing of it. Few properties have further owners: the others allocate no list.
     GVZOwner* m_primaryOwner = nullptr;
-    bool m_hasFurtherOwners = false;
+    std::unique_ptr<Owners> m_furtherOwners;
 };
 
 } // namespace GVZToolkit

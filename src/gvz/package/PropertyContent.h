@@ -34,6 +34,7 @@ struct GVZProperty::tPropertyContent
     tPropertyContent& operator=(const tPropertyContent&) = delete;
 
     Texts texts;
+    /// The owners as the record holds them; the property acts on those that it keeps in memory.
     GVZOwner* owner = nullptr;
     /// In order of address, and without the primary owner, so that the usual property allocates no list.
     std::vector<GVZOwner*> furtherOwners;

@@ -121,8 +121,16 @@ void GVZContentPresentationModelViewNode::_preProcessHandler(const GVZModelScene
 void GVZContentPresentationModelViewNode::parseAttributeList(const char** list)
 {
     GVZContentPresentationReferenceNode::parseAttributeList(list);
-    if (std::int32_t flags = 0; Attributes(list, kNoPrefixes).read("resetFlags", flags))
+    const Attributes attributes(list, kNoPrefixes);
+    if (std::int32_t flags = 0; attributes.read("resetFlags", flags))
         setResetFlags(static_cast<std::uint32_t>(flags));
+    // The parser hands on declarations as attributes. Those of the author's prefixes are kept, since the node's user
+    // attributes are written under them; one that declares nothing has no use.
+    constexpr std::string_view kDeclaration = "xmlns:";
+    for (const auto [name, uri] : attributes) {
+        if (name.starts_with(kDeclaration) && name.size() > kDeclaration.size() && !uri.empty())
+            addNamespace(GVZString(name.substr(kDeclaration.size())), GVZString(uri));
+    }
 }
 
 void GVZContentPresentationModelViewNode::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)

@@ -31,6 +31,8 @@ public:
     void notify(BBaseOpcodeHandler* handler, std::uint64_t argument) override;
     void close() override;
 
+    /// Besides the reference node's attributes, reads "resetFlags" and declares the namespaces that the element
+    /// declares, so that they are written again with the user attributes that use them.
     void parseAttributeList(const char** list) override;
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
     /// Declares a namespace on the element; the prefix comes without its colon. Throws GVZUnexpectedException for one

@@ -38,9 +38,14 @@ std::size_t GVZBufferOutputStream::write(const void* data, std::size_t count)
         if (count > space() && m_chained)
             passOn();
         if (count > space()) {
-            const std::size_t capacity = 2 * std::max(count + m_used, m_block.size());
-            if (m_maximum > 0 && capacity > static_cast<std::size_t>(m_maximum))
-                throw GVZIOException(u"Cannot resize stream buffer - exceeded requested maximum");
+            const std::size_t needed = count + m_used;
+            std::size_t capacity = 2 * std::max(needed, m_block.size());
+            if (m_maximum > 0) {
+                const auto maximum = static_cast<std::size_t>(m_maximum);
+                if (needed > maximum)
+                    throw GVZIOException(u"Cannot resize stream buffer - exceeded requested maximum");
+                capacity = std::min(capacity, maximum);
+            }
             resize(capacity, u"Failed to resize buffer");
         }
     }

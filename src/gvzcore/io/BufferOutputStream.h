@@ -17,7 +17,7 @@ public:
     static constexpr std::size_t kDefaultCapacity = 16384;
     static constexpr std::int32_t kNoMaximum = -1;
 
-    /// Grows by doubling, and throws GVZIOException where that would pass a positive `maximum`.
+    /// Grows by doubling, up to a positive `maximum`, and throws GVZIOException for a write that would not fit in it.
     explicit GVZBufferOutputStream(std::size_t initialCapacity = kDefaultCapacity, std::int32_t maximum = kNoMaximum,
                                    MaybeOwned<GVZOutputStream> chained = {}) noexcept;
     /// Fills a borrowed block and never grows: a write takes what fits, and throws GVZIOException when nothing does.

@@ -13,12 +13,14 @@
 namespace GVZCore {
 namespace {
 
+/// The least that each block hands to expat.
 constexpr std::size_t kBlockBytes = 16384;
 
 // A few deflated megabytes can stand for gigabytes of XML. docs/limits.md states these.
 constexpr std::uint64_t kMaxDocumentBytes = 1 << 30;
-/// Expat may wait for its input to double before it tries a token again, so only half of this is sure to pass.
-constexpr std::uint64_t kMaxUnparsedBytes = 64 << 20;
+/// A tag, comment or other token that expat still holds in part when a block ends.
+constexpr std::uint64_t kMaxTokenBytes = 64 << 20;
+constexpr std::uint64_t kGrowth = 3;
 constexpr std::size_t kMaxElements = 10'000'000;
 constexpr std::size_t kMaxDepth = 1'000'000;
 /// Applies once a document has expanded to 8 MiB.
@@ -33,22 +35,23 @@ class TerminatorTrimmer
 public:
     explicit TerminatorTrimmer(GVZInputStream& source) noexcept : m_source(source) {}
 
-    /// Fills up to kBlockBytes + 1 bytes; 0 means the end.
-    std::size_t read(char* block)
+    /// Fills `block` with up to `bytes` + 1 bytes, fewer only at the end of the document; 0 means the end.
+    std::size_t read(char* block, std::size_t bytes)
     {
-        for (;;) {
-            const std::size_t held = m_holdingZero ? 1 : 0;
-            block[0] = 0;
-            const std::size_t fresh = m_source.read(block + held, kBlockBytes);
-            if (fresh == 0)
-                return 0;
-            for (std::size_t i = 0; i < fresh && m_seen < m_start.size(); ++i)
-                m_start[m_seen++] = static_cast<unsigned char>(block[held + i]);
-
-            m_holdingZero = block[held + fresh - 1] == 0 && !isUTF16();
-            if (const std::size_t count = held + fresh - (m_holdingZero ? 1 : 0); count > 0)
-                return count;
+        const std::size_t held = m_holdingZero ? 1 : 0;
+        block[0] = 0;
+        std::size_t fresh = 0;
+        while (fresh < bytes && !m_ended) {
+            const std::size_t count = m_source.read(block + held + fresh, bytes - fresh);
+            m_ended = count == 0;
+            for (std::size_t i = 0; i < count && m_seen < m_start.size(); ++i)
+                m_start[m_seen++] = static_cast<unsigned char>(block[held + fresh + i]);
+            fresh += count;
         }
+        if (fresh == 0)
+            return 0;
+        m_holdingZero = block[held + fresh - 1] == 0 && !isUTF16();
+        return held + fresh - (m_holdingZero ? 1 : 0);
     }
 
 private:
@@ -62,6 +65,7 @@ private:
     std::array<unsigned char, 2> m_start{};
     std::size_t m_seen = 0;
     bool m_holdingZero = false;
+    bool m_ended = false;
 };
 
 /// Routes a stream through a callback's filter, if there is one, for as long as it lives.
@@ -93,7 +97,8 @@ private:
 class GVZXMLParser::Document
 {
 public:
-    explicit Document(GVZXMLCallback& callback) : m_callback(callback), m_expat(XML_ParserCreate(nullptr))
+    Document(GVZXMLCallback& callback, std::uint64_t& scannedBytes)
+        : m_callback(callback), m_scannedBytes(scannedBytes), m_expat(XML_ParserCreate(nullptr))
     {
         if (!m_expat)
             throw std::bad_alloc();
@@ -102,6 +107,7 @@ public:
         XML_SetElementHandler(expat(), startElement, endElement);
         XML_SetCharacterDataHandler(expat(), characterData);
         XML_SetAttlistDeclHandler(expat(), countDeclaredAttribute);
+        XML_SetEntityDeclHandler(expat(), countDeclaredEntity);
     }
 
     /// False when expat refuses the document.
@@ -109,10 +115,12 @@ public:
     {
         TerminatorTrimmer source(stream);
         for (;;) {
-            auto* block = static_cast<char*>(XML_GetBuffer(expat(), kBlockBytes + 1));
+            const std::size_t bytes = nextBlockBytes();
+            auto* block = static_cast<char*>(XML_GetBuffer(expat(), static_cast<int>(bytes + 1)));
             if (!block)
                 throw GVZMemoryException(kNoWorkBuffer);
-            const std::size_t count = source.read(block);
+            const std::size_t count = source.read(block, bytes);
+            m_scannedBytes += pendingBytes() + count;
             const XML_Status status = XML_ParseBuffer(expat(), static_cast<int>(count), count == 0);
             if (m_failure)
                 std::rethrow_exception(m_failure);
@@ -138,8 +146,22 @@ private:
 
     XML_Parser expat() const noexcept { return m_expat.get(); }
 
-    /// Expat holds a tag or a comment until it has all of it, and its position stays at the start meanwhile. It knows
-    /// no position while it puts off another look at such a token.
+    /// What expat holds of a token that the last block broke off in. It tries all of such a token again with each block
+    /// (some releases wait for their input to double first), so a block must be at least as long as that, or a long
+    /// token would cost the square of its length.
+    std::uint64_t pendingBytes() const noexcept { return m_bytes - m_parsedBytes; }
+
+    /// Three times what is pending: a token of n bytes is then scanned about 4n/3 times in all, against 2n for blocks
+    /// that only match it. No block takes the token past its limit.
+    std::size_t nextBlockBytes() const noexcept
+    {
+        const std::uint64_t pending = pendingBytes();
+        return static_cast<std::size_t>(
+            std::max<std::uint64_t>(kBlockBytes, std::min(kGrowth * pending, kMaxTokenBytes - pending)));
+    }
+
+    /// Expat's position stays at the start of a token until it has all of it. A release that puts off another look at
+    /// such a token may know no position meanwhile; the token then still starts where it did.
     void countBytes(std::size_t count)
     {
         m_bytes += count;
@@ -147,7 +169,7 @@ private:
             m_parsedBytes = static_cast<std::uint64_t>(position);
         if (m_bytes > kMaxDocumentBytes)
             throw GVZOverflowException(u"The XML document is too large");
-        if (m_bytes - m_parsedBytes > kMaxUnparsedBytes)
+        if (pendingBytes() > kMaxTokenBytes)
             throw GVZOverflowException(u"A tag or comment of the XML document is too long");
     }
 
@@ -185,6 +207,21 @@ private:
         });
     }
 
+    static void countDeclaredEntity(void* userData, const char* /*name*/, int isParameterEntity, const char* /*value*/,
+                                    int /*length*/, const char* /*base*/, const char* /*systemID*/,
+                                    const char* /*publicID*/, const char* /*notation*/) noexcept
+    {
+        // Expat expands an entity within an entity by recursion, at a few hundred bytes of stack a level, and never
+        // opens one that is already open: so no chain is longer than the general entities declared, and the bound
+        // leaves most of a 256 KiB thread stack to the callback. Parameter entities are never expanded.
+        if (isParameterEntity)
+            return;
+        handle(userData, [](Document& self) {
+            if (++self.m_generalEntities > GVZXMLParser::kMaxGeneralEntities)
+                throw GVZOverflowException(u"The XML document declares too many entities");
+        });
+    }
+
     /// An exception must not cross expat's frames, so it waits in m_failure. A stopped expat may still finish the tag.
     static void handle(void* userData, auto action) noexcept
     {
@@ -200,6 +237,7 @@ private:
     }
 
     GVZXMLCallback& m_callback;
+    std::uint64_t& m_scannedBytes;
     std::unique_ptr<XML_ParserStruct, Free> m_expat;
     std::exception_ptr m_failure;
     std::uint64_t m_bytes = 0;
@@ -208,6 +246,7 @@ private:
     std::size_t m_depth = 0;
     std::size_t m_declaredAttributes = 0;
     std::size_t m_defaultBytes = 0;
+    std::size_t m_generalEntities = 0;
 };
 
 GVZXMLParser::GVZXMLParser(GVZXMLCallback* callback) noexcept : m_callback(callback) {}
@@ -218,8 +257,9 @@ void GVZXMLParser::initializeParser()
 {
     if (!m_callback)
         throw GVZNullPointerException(u"Callback Pointer is Null ");
-    m_document = allocate<Document>(kNoWorkBuffer, *m_callback);
+    m_document = allocate<Document>(kNoWorkBuffer, *m_callback, m_scannedBytes);
     m_finished = false;
+    m_scannedBytes = 0;
 }
 
 void GVZXMLParser::parseDocument(GVZInputStream& stream)

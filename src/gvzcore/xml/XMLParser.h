@@ -16,6 +16,9 @@ public:
     /// pays for them again, so more than this is a GVZOverflowException.
     static constexpr std::size_t kMaxDeclaredAttributes = 256;
     static constexpr std::size_t kMaxDefaultBytes = 4096;
+    /// The general entities that a document may declare, which bounds how deeply they nest: more is a
+    /// GVZOverflowException. Parameter entities are never expanded, and are not counted.
+    static constexpr std::size_t kMaxGeneralEntities = 256;
 
     /// Borrows the callback.
     explicit GVZXMLParser(GVZXMLCallback* callback) noexcept;
@@ -29,12 +32,17 @@ public:
     /// callback throws ends the parse and passes unchanged.
     virtual void parseDocument(GVZInputStream& stream);
 
+    /// The bytes that the tokenizer was handed for the document so far: each block together with what it still held of
+    /// a token from the blocks before. However long a token, this stays within a few times the document's length.
+    std::uint64_t scannedBytes() const noexcept { return m_scannedBytes; }
+
 private:
     class Document;
 
     GVZXMLCallback* m_callback;
     std::unique_ptr<Document> m_document;
     bool m_finished = false;
+    std::uint64_t m_scannedBytes = 0;
 };
 
 /// Parses one whole document with a parser of its own.

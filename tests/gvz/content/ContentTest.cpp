@@ -1,5 +1,6 @@
 #include "gvz/content/ContentFixtures.h"
 #include "gvz/package/Addresses.h"
+#include "gvzcore/paging/MemoryManager.h"
 
 namespace ContentTest {
 namespace {
@@ -116,15 +117,29 @@ TEST(Content, AMissingDocumentIsAnError)
 
 TEST(Content, AFailedLoadLeavesNothingDanglingAndCanBeRepeated)
 {
-    Library library(kEntity + "<Objects><Object id='open' entityRef='e'><Properties id='n' refs='n'/>"
-                              "<Object id='child' entityRef='e' refs='n'/><Object id='bad' entityRef='e e'/>");
+    Library library(kEntity +
+                    "<Objects><Object id='open' entityRef='e'><Properties id='n' refs='n'/>"
+                    "<Object id='child' entityRef='e' refs='n'>" +
+                    property("p", "v") + "</Object><Object id='bad' entityRef='e e'/>");
+    const auto failsToLoad = [&](GVZContentReader* filter, std::uint32_t flags) {
+        return thrownBy([&] { library.content.load(filter, flags); }) ==
+               "GVZIllegalStateException: An entity could not be found for the object.";
+    };
     {
         GVZContentReader filter;
-        EXPECT_EQ(thrownBy([&] { library.content.load(&filter, 0xFF); }),
-                  "GVZIllegalStateException: An entity could not be found for the object.");
+        EXPECT_TRUE(failsToLoad(&filter, 0xFF));
     }
     EXPECT_FALSE(library.content.isLoaded());
     EXPECT_EQ(library.content.providerFlags(), GVZContentReader::kProvideAll);
+
+    // Each property that was read holds a record while in memory: a retry that fails adds none.
+    const GVZContentElement* child = library.content.getElement(u"child");
+    const std::size_t records = GVZMemoryManager::instance().usedCount();
+    EXPECT_TRUE(failsToLoad(nullptr, GVZContentReader::kProvideAll));
+    EXPECT_TRUE(failsToLoad(nullptr, GVZContentReader::kProvideAll));
+    EXPECT_EQ(GVZMemoryManager::instance().usedCount(), records);
+    EXPECT_EQ(library.content.getElement(u"child"), child);
+    EXPECT_EQ(valueOf(child->findProperty(u"p")), "v");
 
     library.setDocument(kRenderables);
     EXPECT_EQ(ids(library[u"child"].getPropertySets(true)), "null");

@@ -51,6 +51,13 @@ TEST(PropertyContainer, FindsByCategoryAndNameAndKeepsBothOrders)
     EXPECT_EQ(valuesAsAdded(container, u"X"), u"2");
     EXPECT_EQ(valuesByKey(container), u"5214");
     EXPECT_EQ(valuesByKey(container, u"X"), u"2");
+    struct : GVZOwner
+    {
+        void notifyOwnerChanged(IGVZOwnable& /*ownable*/) override { throw GVZUnexpectedException(u"kept"); }
+    } keeping;
+    GVZProperty kept(u"k", u"9", u"W");
+    kept.own(keeping);
+    EXPECT_EQ(thrownBy([&] { container.addProperty(&kept, true); }), "GVZUnexpectedException: kept");
     EXPECT_EQ(container.getProperties(u"W"), nullptr);
     EXPECT_FALSE(container.getAllProperties(u"W")->valid());
 
@@ -149,15 +156,32 @@ TEST(PropertyContainer, WritesOwnedContainersFirstAndGivesIds)
                            container.id().toUTF8() + R"(" refs="A )" + nameless.id().toUTF8() + R"( "/>)");
 }
 
-TEST(PropertyContainer, DeletesDeeplyNestedContainers)
+TEST(PropertyContainer, DeletesNestedContainersInOrderHoweverDeep)
 {
-    ListeningOwner watcher;
+    struct : GVZOwner
+    {
+        void notifyOwnableDeletion(IGVZOwnable& ownable) override
+        {
+            order += dynamic_cast<GVZProperty&>(ownable).value().toUTF8();
+        }
+        std::string order;
+    } watcher;
+    const auto addWatched = [&](GVZPropertyContainer& container, const char16_t* value) -> GVZPropertyContainer& {
+        container.addPropertyByValues(u"n", value)->addOwner(watcher);
+        return container;
+    };
     {
         GVZPropertyContainer root;
-        GVZPropertyContainer* deepest = &root;
+        GVZPropertyContainer& a = addWatched(*addOwned(addWatched(root, u"0")), u"a");
+        addWatched(*addOwned(addWatched(*addOwned(a), u"b")), u"c");
+        addWatched(*addOwned(a), u"d");
+        addWatched(*addOwned(addWatched(*addOwned(root), u"e")), u"f");
+        addWatched(*addOwned(root), u"g");
+
+        GVZPropertyContainer* deepest = addOwned(root);
         for (int level = 0; level < 100'000; ++level)
             deepest = addOwned(*deepest);
-        deepest->addPropertyByValues(u"n", u"v")->addOwner(watcher);
+        addWatched(*deepest, u"z");
     }
-    EXPECT_THAT(watcher.heard, ElementsAre("deleted"));
+    EXPECT_EQ(watcher.order, "0abcdefgz");
 }

@@ -163,24 +163,35 @@ TEST(PagedProperty, HasARecordOfHandlesCountsAndTexts)
     EXPECT_EQ(property.name(), u"n");
 }
 
-TEST(PagedProperty, TearDownWorksWhileTheStoreCannotBeWritten)
+TEST(PagedProperty, TearDownTellsEveryOwnerWhileTheStoreFails)
 {
-    PagingSpy store(0, 0);
-    GVZPropertyContainer survivor;
-    auto leaver = std::make_unique<GVZPropertyContainer>();
-    auto primary = std::make_unique<GVZPropertyContainer>();
-    GVZProperty* shared = survivor.addPropertyByValues(u"n", u"v");
-    leaver->addProperty(shared, true);
-    primary->addProperty(shared, true);
+    const std::pair<void (*)(PagingSpy&), const char*> cases[] = {
+        {[](PagingSpy& store) { store.savesAllowed = 0; }, "GVZIOException: Insertion failed"},
+        {[](PagingSpy& store) { store.cutLoadsTo = 0; },
+         "GVZUnexpectedException: The Adapter returned invalid data, data source may be damaged"},
+    };
+    for (const auto& [breakStore, failure] : cases) {
+        PagingSpy store(0, 0);
+        ListeningOwner watcher;
+        GVZPropertyContainer survivor;
+        auto leaver = std::make_unique<GVZPropertyContainer>();
+        auto primary = std::make_unique<GVZPropertyContainer>();
+        GVZProperty* shared = survivor.addPropertyByValues(u"n", u"v");
+        shared->addOwner(watcher);
+        leaver->addProperty(shared, true);
+        primary->addProperty(shared, true);
 
-    const GVZProperty unsaved(u"other", u"v");
-    store.savesAllowed = 0;
-    EXPECT_EQ(thrownBy([&] { shared->name(); }), "GVZIOException: Insertion failed");
+        const GVZProperty unsaved(u"other", u"v");
+        breakStore(store);
+        EXPECT_EQ(thrownBy([&] { shared->name(); }), failure);
 
-    leaver.reset();
-    primary.reset();
-    EXPECT_EQ(survivor.findProperty(u"n"), nullptr);
-    EXPECT_EQ(unsaved.name(), u"other");
+        leaver.reset();
+        primary.reset();
+        EXPECT_EQ(survivor.findProperty(u"n"), nullptr) << failure;
+        EXPECT_EQ(survivor.propertyCount(), 0U);
+        EXPECT_THAT(watcher.heard, ElementsAre("deleted"));
+        EXPECT_EQ(unsaved.name(), u"other");
+    }
 }
 
 TEST(PagedProperty, ThreadsReadWhileOthersAddAndDelete)

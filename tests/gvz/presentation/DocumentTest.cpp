@@ -22,7 +22,7 @@ std::string documentWithEveryElement()
                       <PropertyReferenceURI propertyReferenceID="r1" uri="mass.html"/>
                     </PropertyReferenceURIs>
                   </ReferenceNode>
-                  <ModelViewNode resetFlags="5" uri="m" id="model">
+                  <ModelViewNode xmlns:a="urn:a" xmlns:b="urn:b" resetFlags="5" uri="m" id="model">
                     <Nodes><Node id="part"/></Nodes>
                     <PropertyReferenceURIs>
                       <PropertyReferenceURI propertyReferenceID="r2" uri="cost.html"/>
@@ -82,7 +82,7 @@ TEST(PresentationDocument, IsWrittenAsItWasRead)
 
     const std::string output = written(document.documentSerializer());
     EXPECT_EQ(output, text);
-    EXPECT_TRUE(passesXmllint(output));
+    EXPECT_TRUE(passesXmllint(output, XmlNamespaces::kChecked));
     EXPECT_EQ(writtenXml(document.documentSerializer(), Serialize::kDescriptor), "");
 }
 

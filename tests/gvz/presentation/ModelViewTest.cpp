@@ -195,6 +195,13 @@ TEST(ModelView, DeclaresItsNamespacesInPrefixOrder)
               "GVZUnexpectedException: This namespace has already been defined.");
     EXPECT_EQ(written(static_cast<GVZModelScene&>(node)),
               R"(<ModelViewNode xmlns:a="urn:a" xmlns:b="urn:b" id="m"><ModelScene/></ModelViewNode>)");
+
+    // Read, only the declarations that declare a prefix count.
+    Document document;
+    parseXml(documentOfNodes("<ModelViewNode xmlns='urn:default' xmlns:='urn:x' xmlns:c='' xmlns:b='urn:b' id='m'/>"),
+             document);
+    EXPECT_EQ(written(*document.getNode(u"m")),
+              R"(<ModelViewNode xmlns:b="urn:b" id="m"><ModelScene/></ModelViewNode>)");
 }
 
 TEST(ModelView, HasNoHandlersOrStreamFormsBeyondItsOwn)

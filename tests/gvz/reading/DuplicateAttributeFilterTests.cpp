@@ -21,7 +21,9 @@ public:
 TEST(DuplicateAttributeFilter, BlanksExactlyTheRepetitions)
 {
     // What lies between braces is a repetition.
-    const std::string longName(40000, 'n');
+    // The longest name that is held back to be tested, and one that is passed on untested.
+    const std::string longName(GVZDuplicateAttributeFilter::kMaxTestedNameBytes, 'n');
+    const std::string tooLongName = longName + 'n';
     const std::string cases[] = {
         R"(<a x="1" {x="2"}>text</a>)",
         R"(<a x="1" y="2" {x="two words > it's"}/><b x="3"/>)",
@@ -32,6 +34,7 @@ TEST(DuplicateAttributeFilter, BlanksExactlyTheRepetitions)
         R"(<?p x="1" x="2" > <a x="1" x="2" ?><a x="1" {x="2"}/>)",
         R"(<!DOCTYPE a [<!-- ' --><!ENTITY e "><b x='1' x='2'>">]><a x="1" {x="2"}/>)",
         "<a " + longName + "='1' " + longName + "2='1' {" + longName + "='2'}/>",
+        "<a " + tooLongName + "='1' " + tooLongName + "='2' x='1' {x='2'}/>",
         R"(<a x="1" x)",
         "",
     };

@@ -5,6 +5,7 @@
 #include "gvzcore/xml/XMLParser.h"
 #include "gvzcore/xml/XMLSerializer.h"
 #include "support/Expectations.h"
+#include "support/Threads.h"
 
 using namespace GVZCore;
 using namespace TestSupport;
@@ -84,6 +85,69 @@ TEST(XMLParser, RefusesAttributeDeclarationsThatWouldBurdenEveryElement)
     EXPECT_EQ(declaring(GVZXMLParser::kMaxDeclaredAttributes, "#IMPLIED"), "(a:)");
     EXPECT_EQ(declaring(GVZXMLParser::kMaxDeclaredAttributes + 1, "#IMPLIED"), refused);
     EXPECT_EQ(declaring(2, "'" + std::string(GVZXMLParser::kMaxDefaultBytes / 2 + 1, 'x') + "'"), refused);
+}
+
+TEST(XMLParser, BoundsTheNestingOfEntitiesOnASmallStack)
+{
+    /// Each entity names the next, and the last is empty: `length` general entities in all.
+    const auto chain = [](std::size_t length, const std::string& root) {
+        std::string declarations;
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            declarations += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i + 1) + ";'>";
+        declarations += "<!ENTITY e" + std::to_string(length - 1) + " 'x'>";
+        return "<!DOCTYPE a [" + declarations + "]>" + root;
+    };
+    const std::string refused = " GVZOverflowException: The XML document declares too many entities";
+    const std::size_t bound = GVZXMLParser::kMaxGeneralEntities;
+    std::string parameterEntities;
+    for (std::size_t i = 0; i <= bound; ++i)
+        parameterEntities += "<!ENTITY % p" + std::to_string(i) + " 'x'>";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {chain(bound, "<a>&e0;</a>"), "(a:x)"},     {chain(bound, "<a b='&e0;'/>"), "(a b=x:)"},
+        {chain(bound + 1, "<a>&e0;</a>"), refused}, {chain(100'000, "<a>&e0;</a>"), refused},
+        {chain(100'000, "<a b='&e0;'/>"), refused}, {"<!DOCTYPE a [" + parameterEntities + "]><a/>", "(a:)"},
+    };
+    TestSupport::onThreadWithStack(256 << 10, [&] {
+        for (const auto& [document, outcome] : cases)
+            EXPECT_EQ(outcomeOf(document), outcome) << document.substr(0, 60);
+    });
+}
+
+/// Hands out at most 4 KiB a read, as an inflating stream may.
+struct Dribble : GVZBufferInputStream
+{
+    using GVZBufferInputStream::GVZBufferInputStream;
+    std::size_t read(void* buffer, std::size_t bytes) override
+    {
+        return GVZBufferInputStream::read(buffer, std::min<std::size_t>(bytes, 4096));
+    }
+};
+
+TEST(XMLParser, ScansALongTokenInTimeProportionalToItsLength)
+{
+    const std::string token(30 << 20, 'x');
+    const std::string documents[] = {
+        "<a><!--" + token + "--></a>",
+        "<a b='" + token + "'/>",
+        "<a " + token + "='1'/>",
+    };
+    for (const std::string& document : documents) {
+        struct : GVZXMLCallback
+        {
+            void notifyStartElement(const char*, const char**) override { ++elements; }
+            void notifyEndElement(const char*) override {}
+            void notifyCharacterData(const char*, int) override {}
+            int elements = 0;
+        } counter;
+        GVZXMLParser parser(&counter);
+        parser.initializeParser();
+        Dribble stream(document.data(), document.size());
+        parser.parseDocument(stream);
+        EXPECT_EQ(counter.elements, 1);
+        EXPECT_GE(parser.scannedBytes(), document.size());
+        EXPECT_LE(parser.scannedBytes(), 3 * document.size()) << document.substr(0, 12);
+    }
 }
 
 TEST(XMLParser, ReadsThroughTheCallbacksFilterAndUnchainsItAfterwards)

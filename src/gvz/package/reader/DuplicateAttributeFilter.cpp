@@ -27,10 +27,12 @@ std::size_t GVZDuplicateAttributeFilter::available() const
 
 std::size_t GVZDuplicateAttributeFilter::read(void* buffer, std::size_t bytes)
 {
-    while (held() - m_scan.nameLength < bytes && readAhead()) {
+    // What is scanned goes out at once, so that no more than a block and a name wait here.
+    while (bytes > 0 && held() == m_scan.nameLength && readAhead()) {
     }
 
-    const std::size_t count = m_held.copy(static_cast<char*>(buffer), bytes, m_delivered);
+    const std::size_t count =
+        m_held.copy(static_cast<char*>(buffer), std::min(bytes, held() - m_scan.nameLength), m_delivered);
     m_delivered += count;
     return count;
 }
@@ -125,6 +127,7 @@ void GVZDuplicateAttributeFilter::scanAttribute(std::size_t position)
             byte = ' ';
     } else if (c == '>' || c == '/') {
         m_scan.nameLength = 0;
+        m_scan.untested = false;
         m_scan.state = c == '>' ? State::kText : State::kBetweenAttributes;
     } else if (isWhiteSpace(c) || c == '=') {
         if (m_scan.state == State::kAttributeName)
@@ -138,7 +141,12 @@ void GVZDuplicateAttributeFilter::scanAttribute(std::size_t position)
             byte = ' ';
     } else {
         m_scan.state = State::kAttributeName;
-        ++m_scan.nameLength;
+        if (m_scan.untested)
+            return;
+        if (++m_scan.nameLength > kMaxTestedNameBytes) {
+            m_scan.nameLength = 0;
+            m_scan.untested = true;
+        }
     }
 }
 
@@ -146,7 +154,8 @@ void GVZDuplicateAttributeFilter::endAttributeName(std::size_t end)
 {
     const std::size_t length = std::exchange(m_scan.nameLength, 0);
     m_scan.state = State::kBeforeValue;
-    m_scan.blanking = !m_scan.names.insert(m_held.substr(end - length, length)).second;
+    m_scan.blanking =
+        !std::exchange(m_scan.untested, false) && !m_scan.names.insert(m_held.substr(end - length, length)).second;
     if (m_scan.blanking)
         std::fill_n(&m_held[end - length], length, ' ');
 }

@@ -14,6 +14,10 @@ namespace GVZToolkit {
 class GVZDuplicateAttributeFilter : public GVZBufferInputStream
 {
 public:
+    /// An attribute name is held back until it ends, up to this many bytes. A longer one is passed on untested, for the
+    /// parser to judge, so that what the filter holds stays small whatever the document.
+    static constexpr std::size_t kMaxTestedNameBytes = 4096;
+
     using GVZBufferInputStream::GVZBufferInputStream;
 
     std::size_t available() const override;
@@ -43,6 +47,7 @@ private:
         State state = State::kText;
         std::set<std::string> names; ///< of the open start tag
         std::size_t nameLength = 0;  ///< of the name being read, which is held back until it is whole
+        bool untested = false;       ///< the name being read is too long to hold back
         bool blanking = false;
         char quote = 0;
         std::string_view terminator; ///< ends kSkipping

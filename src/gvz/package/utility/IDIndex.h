@@ -51,6 +51,15 @@ public:
         }
     }
 
+    /// Adds the elements of `other` whose ids this index lacks.
+    void insertMissing(const IDIndex& other)
+    {
+        for (const Entry& entry : other.m_entries) {
+            if (entry.element && !lookup(entry.id))
+                insert(entry.id, *entry.element);
+        }
+    }
+
     std::vector<Element*> inIDOrder() const
     {
         std::vector<const Entry*> sorted;

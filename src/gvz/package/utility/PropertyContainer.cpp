@@ -102,9 +102,15 @@ GVZPropertyContainer::GVZPropertyContainer(GVZString id) noexcept : m_id(std::mo
 
 GVZPropertyContainer::~GVZPropertyContainer()
 {
+    releaseProperties();
+    deleteTree(m_owned, &GVZPropertyContainer::m_owned, &GVZPropertyContainer::releaseProperties);
+}
+
+void GVZPropertyContainer::releaseProperties() noexcept
+{
     for (auto& [key, slot] : m_index)
         release(slot);
-    deleteTree(m_owned, &GVZPropertyContainer::m_owned);
+    m_index.clear();
 }
 
 void GVZPropertyContainer::notifyOwnableDeletion(IGVZOwnable& ownable)
@@ -162,7 +168,8 @@ void GVZPropertyContainer::addProperty(GVZProperty* property, bool own)
     if (!property)
         throw GVZNullPointerException(u"Property was null");
 
-    Slot& slot = m_index[Key(*property)];
+    const auto [entry, isNew] = m_index.try_emplace(Key(*property));
+    Slot& slot = entry->second;
     if (slot.property == property) {
         if (own)
             property->own(*this);
@@ -170,9 +177,15 @@ void GVZPropertyContainer::addProperty(GVZProperty* property, bool own)
     }
 
     std::unique_ptr<GVZProperty> copy;
-    if (!own)
-        copy = allocate<GVZProperty>(u"Failed to allocate new property", *property);
-    (own ? *property : *copy).own(*this);
+    try {
+        if (!own)
+            copy = allocate<GVZProperty>(u"Failed to allocate new property", *property);
+        (own ? *property : *copy).own(*this);
+    } catch (...) {
+        if (isNew)
+            m_index.erase(entry); // the category and the name stay unknown
+        throw;
+    }
 
     release(slot);
     fill(slot, own ? *property : *copy.release(), false);

@@ -22,7 +22,8 @@ public:
     explicit GVZPropertyContainer(GVZString id = {}) noexcept;
     GVZPropertyContainer(const GVZPropertyContainer&) = delete;
     GVZPropertyContainer& operator=(const GVZPropertyContainer&) = delete;
-    /// Deletes the properties and the containers that it owns, however deeply those nest.
+    /// Deletes the properties that it owns, and then the containers that it owns, in the order of addition and each
+    /// as a whole before the next, however deeply those nest.
     ~GVZPropertyContainer() override;
 
     void notifyOwnableDeletion(IGVZOwnable& ownable) override;
@@ -128,6 +129,8 @@ private:
     using Index = std::map<Key, Slot>;
     class IndexIterator;
 
+    /// Deletes what it owns and leaves the rest, as a destructor does.
+    void releaseProperties() noexcept;
     void giveId(GVZXMLSerializer& serializer);
     void fill(Slot& slot, GVZProperty& property, bool borrowed) noexcept;
     void vacate(Slot& slot) noexcept;

@@ -6,17 +6,17 @@ namespace GVZToolkit {
 
 namespace {
 
+/// Both kinds of iterator, which one walk serves.
+struct ResourceIterators : GVZResourceContainer::ResourceIterator, GVZResourceContainer::ResourceKVIterator
+{};
+
 /// Walks a stretch of an index, as resources alone or with their keys.
 template <class Position>
-class IndexIterator final : public GVZResourceContainer::ResourceIterator,
-                            public GVZResourceContainer::ResourceKVIterator
+class IndexIterator final : public GVZPositionIterator<ResourceIterators, Position>
 {
 public:
-    IndexIterator(Position first, Position last) : m_first(first), m_last(last), m_current(first) {}
+    using GVZPositionIterator<ResourceIterators, Position>::GVZPositionIterator;
 
-    void reset() override { m_current = m_first; }
-    bool valid() override { return m_current != m_last; }
-    bool next() override { return valid() && ++m_current != m_last; }
     GVZResource*& get() override { return m_resource = current("ResourceIterator::get").second; }
     const GVZString& key() override { return current("ResourceKVIterator::key").first; }
     GVZResource*& value() override { return m_resource = current("ResourceKVIterator::value").second; }
@@ -25,14 +25,13 @@ private:
     /// Fails under the name by which the caller knows the operation.
     const auto& current(const char* operation)
     {
-        if (valid())
-            return *m_current;
+        if (this->valid())
+            return *this->position();
         const std::string method = std::string("GVZToolkit::GVZResourceContainer::") + operation;
         throw GVZDoesNotExistException(u"No more elements", method.c_str(),
                                        u"src/gvz/package/utility/ResourceContainer", __LINE__);
     }
 
-    Position m_first, m_last, m_current;
     GVZResource* m_resource = nullptr; // callers get a copy, which keeps the index out of their reach
 };
 

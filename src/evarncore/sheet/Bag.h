@@ -1,0 +1,28 @@
+#pragma once
+
+#include "pageobjects/Collection.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Result.h"
+
+/// What a lookup in a sheet's bag makes of a bag that fails to answer.
+enum class BagFailure
+{
+    kAsMissing, ///< the same as an item that is not there
+    kThrown,    ///< a ComError with the bag's result
+};
+
+/// The item of the bag under `key`, one of the names in EVarnCoreUtil, as a `T`: null without a bag, such an item or
+/// that interface.
+template <class T = IZrCollection>
+CComPtr<T> bagItem(const CComPtr<IZrCollection>& bag, const CComBSTR& key, BagFailure failure = BagFailure::kAsMissing)
+{
+    if (!bag)
+        return nullptr;
+    CComPtr<IDispatch> item;
+    if (const HRESULT result = bag->get_Item(CComVariant(key.view()), item.put()); FAILED(result)) {
+        if (failure == BagFailure::kThrown)
+            throw ComError(result);
+        return nullptr;
+    }
+    return item.as<T>();
+}
