@@ -6,6 +6,7 @@
 #include "gvz/package/Section.h"
 #include "gvzcore/ansi/String.h"
 #include "platform/windows/DebugOutput.h"
+#include "platform/windows/NamedMutex.h"
 #include "support/Crash.h"
 #include "support/Settings.h"
 
@@ -43,7 +44,7 @@ protected:
     {
         debugOutput.clear();
         try {
-            const ScopedSeTranslator translator(MiniDump::translateStructuredException);
+            const MiniDump::ScopedTranslator translator;
             fault();
         } catch (const Minidump_Exception& caught) {
             EXPECT_EQ(caught.code, EXCEPTION_ACCESS_VIOLATION);
