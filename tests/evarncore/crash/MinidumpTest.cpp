@@ -116,6 +116,11 @@ TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
     };
     set("Enable Minidump", REG_DWORD, "1");
     const std::string temporary = std::getenv("TMPDIR");
+    const auto dumpsIn = [](const fs::path& place) {
+        return std::ranges::count(fs::directory_iterator(place), ".dmp",
+                                  [](const fs::directory_entry& entry) { return entry.path().extension(); });
+    };
+    const auto dumpsInTheWorkingFolder = dumpsIn(fs::current_path());
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         set("Minidump Path", REG_SZ, row.minidumpPath);
@@ -124,10 +129,8 @@ TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
         EXPECT_THAT(debugOutput, EndsWith(row.told));
     }
     setenv("TMPDIR", temporary.c_str(), 1);
-    for (const fs::path& place : {settings.path(), fs::current_path()}) {
-        for (const auto& entry : fs::directory_iterator(place))
-            EXPECT_NE(entry.path().extension(), ".dmp") << entry.path();
-    }
+    EXPECT_EQ(dumpsIn(settings.path()), 0);
+    EXPECT_EQ(dumpsIn(fs::current_path()), dumpsInTheWorkingFolder);
 }
 
 TEST_F(Minidump, IsAbandonedWhileTheMutexIsHeldElsewhere)
