@@ -9,7 +9,6 @@
 #include "pageobjects/Collection.h"
 #include "pageobjects/Resource.h"
 #include "platform/com/Activation.h"
-#include "platform/windows/StructuredException.h"
 
 EVarnSectionLoader::EVarnSectionLoader(EVarnSectionLoaderData* data) : m_data(data)
 {
@@ -32,7 +31,7 @@ void EVarnSectionLoader::notifyOwnableDeletion(IGVZOwnable& /*ownable*/)
 
 void EVarnSectionLoader::begin()
 {
-    const ScopedSeTranslator translator(&MiniDump::translateStructuredException);
+    const MiniDump::ScopedTranslator translator;
     const ComInitialization com;
     ignoringFailure([&] { _Load(); });
 }
