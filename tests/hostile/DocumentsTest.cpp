@@ -1,4 +1,5 @@
-// Sound archives whose documents are out to exhaust the stack, the memory or the host's patience.
+// Sound archives whose documents are out to exhaust the stack, the memory or the host's patience, or are missing,
+// broken or listed in one place only.
 
 #include "hostile/Plans.h"
 

@@ -40,7 +40,7 @@ struct Plans
 
     /// Resources of "a" that the manifest lists and the descriptor does not.
     std::vector<TestSupport::PackageBuilder::Resource> unlisted = {};
-    /// The package's own presentations document, without its root element; "-" names one that is not there.
+    /// The package's own presentations document after the start tag of its root; "-" names one that is not there.
     std::string packagePresentations = {};
 
     /// Replaces an entry by one that is small until it is inflated.
