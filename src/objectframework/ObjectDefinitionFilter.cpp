@@ -35,16 +35,14 @@ ObjectDefinitionFilter::provideInstance(std::unique_ptr<GVZDefinedObjectInstance
     if (!instance)
         return nullptr;
 
-    const auto [entry, isFirst] = m_qualifiersByInstanceID.try_emplace(instance->id());
+    // Also an instance that covers no graphics node belongs to the resource that is being read.
+    const auto [entry, isFirst] = m_qualifiersByInstanceID.try_emplace(instance->id(), m_qualifier);
     if (!isFirst)
         return instance;
 
-    std::optional<GVZString>& qualifier = entry->second;
     try {
         forEachRun(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
             m_instancesByToken.try_emplace(ObjectDefinitionToken(nodeID, m_qualifier), instance.get());
-            if (!qualifier)
-                qualifier = m_qualifier;
         });
     } catch (...) {
         // The instance goes down with the exception.
@@ -70,7 +68,7 @@ GVZDefinedObjectInstance* ObjectDefinitionFilter::findInstance(const ObjectDefin
 const GVZString* ObjectDefinitionFilter::findQualifier(const GVZDefinedObjectInstance& instance) const
 {
     const auto found = m_qualifiersByInstanceID.find(instance.id());
-    return found != m_qualifiersByInstanceID.end() && found->second ? &*found->second : nullptr;
+    return found == m_qualifiersByInstanceID.end() ? nullptr : &found->second;
 }
 
 } // namespace ObjectFramework

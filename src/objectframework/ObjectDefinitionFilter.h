@@ -5,7 +5,6 @@
 #include "objectframework/ObservableToken.h"
 
 #include <map>
-#include <optional>
 #include <unordered_map>
 
 namespace ObjectFramework {
@@ -52,14 +51,14 @@ public:
     GVZToolkit::GVZDefinedObject* findObject(const GVZString& id) const;
     /// The first instance that covers the node.
     GVZToolkit::GVZDefinedObjectInstance* findInstance(const ObjectDefinitionToken& token) const;
-    /// The qualifier under which `instance` was read; one without graphics nodes has none.
+    /// The qualifier under which `instance` was read, also when it covers no graphics node.
     const GVZString* findQualifier(const GVZToolkit::GVZDefinedObjectInstance& instance) const;
 
 private:
     GVZString m_qualifier;
     std::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken;
     // Ordered, because a tree is built in id order, and then finds each entry beside the last.
-    std::map<GVZString, std::optional<GVZString>> m_qualifiersByInstanceID;
+    std::map<GVZString, GVZString> m_qualifiersByInstanceID;
     std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
 };
 

@@ -100,7 +100,10 @@ TEST(InstanceTreesTest, TheTreeHoldsTheDefinitionsOfEveryGraphic)
         {"markups only", {plan, objects("plan", instance("note", "1"), "markup object definition")}, "no tree"},
         {"a broken second document", {plan, site, door, objects("site", "<Instance")}, "E_FAIL"},
         {"a missing document", {plan, site, door, missing}, "E_FAIL"},
-        {"an instance without nodes", {plan, objects("plan", instance("door", "1") + instance("bare", ""))}, "E_FAIL"},
+        {"an instance without nodes",
+         {plan, objects("plan", instance("door", "1") + instance("bare", ""))},
+         "door bare",
+         1},
         {"a parent that is no stream", {image("photo"), objects("photo", instance("door", "1"))}, "E_FAIL"},
     };
     for (const auto& row : cases) {

@@ -78,7 +78,11 @@ TEST(LoaderTest, EachOutcomeSendsItsMessagesInOrder)
          SectionState::kLoaded,
          2},
         {"cancelled by a response",
-         [](OpenPackage& package, Loader&) { answerSecond(package, GVZAppMessage::Response::kStop, false); },
+         [](OpenPackage& package, Loader&) {
+             answerSecond(package, GVZAppMessage::Response::kStop, false);
+             // The scene hears of "b" only if it is handed the stream, which the end of the load would then clear.
+             package.note<DisablePageCacheMessage>([](auto&) { return "drawing b"; });
+         },
          E_ABORT,
          {"begin", "resource a", "resource b", "end E_ABORT", "complete E_ABORT"},
          SectionState::kAborted,

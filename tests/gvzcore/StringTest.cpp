@@ -66,6 +66,28 @@ TEST(String, ReadsBothFormsOfASurrogatePairAndWritesEach)
     EXPECT_EQ(GVZString(std::string_view(standard).substr(0, 8)), u"\u00E9\u20AC");
 }
 
+TEST(String, AByteThatBeginsNoWellFormedSequenceStandsAloneForItsValue)
+{
+    const struct
+    {
+        std::string_view utf8;
+        std::u16string_view wide;
+    } cases[] = {
+        {"\xFF/", u"\u00FF/"},
+        {"\x80/", u"\u0080/"},
+        {"\xC3/", u"\u00C3/"},
+        {"\xE2\x82/", u"\u00E2\u0082/"},
+        {"\xC0\xAF", u"\u00C0\u00AF"},
+        {"\xE0\x80\xAF", u"\u00E0\u0080\u00AF"},
+        {"\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},
+        {"\xED\xA0\x80", u"\xD800"},
+        {"a\xE2\x82", u"a"},
+        {"a\xFF", u"a\u00FF"},
+    };
+    for (const auto& [utf8, wide] : cases)
+        EXPECT_EQ(GVZString(utf8).view(), wide) << testing::PrintToString(utf8);
+}
+
 TEST(String, CodecsStayInsideTheirBuffers)
 {
     std::vector<char> narrow(4);

@@ -1,4 +1,5 @@
-// Sound archives whose documents are out to exhaust the stack, the memory or the host's patience.
+// Sound archives whose documents are out to exhaust the stack, the memory or the host's patience, or are missing,
+// broken or listed in one place only.
 
 #include "gvzcore/xml/XMLParser.h"
 #include "hostile/Plans.h"
@@ -176,6 +177,20 @@ const Attack kAttacks[] = {
      Layout::kGVZX},
     {"FloodOfElements", [] { return withDescriptor("<Page>", "<a/>", 3 * kGiB, "</Page>"); }, "too many.*holds$",
      Layout::kClassic},
+    {"PresentationsOfThePackageThatAreMissing", [] { return Plans{.packagePresentations = "-"}; },
+     "^package: cannot read its presentations: .*p.presentations.xml.*; holds 19 bytes$"},
+    {"PresentationsOfThePackageThatBreakOff",
+     [] { return Plans{.packagePresentations = "<Presentations><Presentation id='x'>"}; },
+     "^package: cannot read its presentations: .*; holds 19 bytes$"},
+    {"PresentationThatOnlyTheManifestLists",
+     [] {
+         return Plans{.objects = in("Instances", "<Instance id='i' nodes='1'/>"),
+                      .unlisted = {{"content presentation", "text/xml", "a/stray", "<ContentPresentation/>"}}};
+     },
+     "^holds 19 bytes 1 objects$"},
+    {"InstanceThatDrawsNothing", [] { return Plans{.objects = in("Instances", "<Instance id='i'/>")}; },
+     "^holds 19 bytes 1 objects$"},
+
     {"FloodOfFont", [] { return Plans{.font = "-", .flood = Flood{"a/font", "", "x", 3 * kGiB}}; }, "^holds 19 bytes$"},
     {"FloodOfThumbnail", [] { return Plans{.thumbnail = "-", .flood = Flood{"a/thumbnail", "", "x", kGiB / 4}}; },
      "^holds 19 bytes$"},

@@ -152,6 +152,7 @@ std::string Plans::bytes(Layout layout) const
          within("<ContentPresentation><Presentations><Presentation id='P'><Views><View id='V'><Nodes>", nodes,
                 "</Nodes></View></Views></Presentation></Presentations></ContentPresentation>"));
     sheet.descriptor = prolog + "<Page>" + page + "<Resources>" + listed + "</Resources></Page>";
+    sheet.resources.insert(sheet.resources.end(), unlisted.begin(), unlisted.end());
 
     PackageBuilder package(layout);
     package.section(std::move(sheet)).section(TestSupport::sheetDrawing("b", kDrawing));
@@ -164,6 +165,11 @@ std::string Plans::bytes(Layout layout) const
         package.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
             .add("c.content.xml", "<Content>" + library + "</Content>");
     }
+    if (!packagePresentations.empty()) {
+        package.manifestChildren("<Presentations href='p.presentations.xml'/>");
+        if (packagePresentations != "-")
+            package.add("p.presentations.xml", "<ContentPresentation>" + packagePresentations);
+    }
     if (flood)
         package.add(entryOf(*flood));
     return package.bytes();
@@ -175,6 +181,8 @@ std::string outcomeOf(const std::string& package)
     Inquiry inquiry;
     {
         Host::Viewer viewer(folder.write("package.gvz", package));
+        for (const GVZString& problem : viewer.problems())
+            inquiry.noteError("package", problem);
         inquiry.countLabels("bookmarks", [&](const auto& visit) { viewer.walkBookmarks(visit); });
         inquire(viewer.sheets().at(0), inquiry);
 

@@ -38,6 +38,11 @@ struct Plans
     std::string font = {};
     std::string thumbnail = {};
 
+    /// Resources of "a" that the manifest lists and the descriptor does not.
+    std::vector<TestSupport::PackageBuilder::Resource> unlisted = {};
+    /// The package's own presentations document after the start tag of its root; "-" names one that is not there.
+    std::string packagePresentations = {};
+
     /// Replaces an entry by one that is small until it is inflated.
     std::optional<Flood> flood = {};
 

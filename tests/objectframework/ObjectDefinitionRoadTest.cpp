@@ -54,6 +54,7 @@ TEST(ObjectDefinitionRoadTest, BuildsTheTreeThatTheDocumentDescribes)
          "p(c(d)) q(c(d))"},
         {instance("r", "1", "a") + instance("a", "2", "a b") + instance("b", "3", "a c") + instance("c", "4"),
          "r(a(b(c)))"},
+        {instance("g", "", "n") + instance("n", " "), "g(n)"},
     };
     for (const auto& [instances, expected] : cases) {
         const Definition source(instances);
@@ -144,7 +145,8 @@ TEST(ObjectDefinitionRoadTest, AFailedBuildLeavesNothingInTheCache)
         const char16_t* qualifier;
         const char* failure;
     } cases[] = {
-        {sound + instance("c", " "), u"R", "GVZUnexpectedException: Instance parent resource ID not found."},
+        {sound + instance("d", "4", "c") + instance("c", std::string(600'000, '3')), u"R",
+         "GVZOverflowException: The object definition repeats too many shared instances."},
         {sound, u"unknown", "GVZUnexpectedException: No tokens"},
     };
     for (const auto& row : cases) {

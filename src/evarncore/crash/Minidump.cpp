@@ -1,33 +1,78 @@
 #include "evarncore/crash/Minidump.h"
 
-#include "gvzcore/Exception.h"
 #include "gvzcore/ansi/String.h"
 #include "platform/windows/DebugOutput.h"
+#include "platform/windows/NamedMutex.h"
 #include "platform/windows/NativeText.h"
 #include "platform/windows/System.h"
 #include "platform/windows/TempPath.h"
 
-#include <cstdio>
+#include <utility>
 
 namespace {
 
 constexpr std::string_view kMutexName = "_ZrUtil_Minidump_";
 constexpr std::chrono::milliseconds kMutexPatience{1000};
 constexpr std::u16string_view kDbgHelpName = u"DBGHELP.DLL";
+constexpr const char* kNotWriting = "MINIDUMP: Not writing MINIDUMP...\n";
+
+// In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
+[[gnu::tls_model("initial-exec")]] thread_local MiniDump* t_dump = nullptr;
+
+/// Text that is built in place, without allocating or locking, so that a signal handler may build it. What does not
+/// fit is left out.
+template <class Char, std::size_t kCapacity>
+class FixedText
+{
+public:
+    FixedText& operator<<(std::string_view text) noexcept
+    {
+        for (const char c : text)
+            put(static_cast<Char>(c));
+        return *this;
+    }
+
+    /// At least `digits` digits.
+    FixedText& number(std::uint32_t value, std::uint32_t base = 10, int digits = 1) noexcept
+    {
+        std::array<char, 32> reversed{};
+        std::size_t count = 0;
+        for (; (value != 0 || static_cast<int>(count) < digits) && count < reversed.size(); value /= base)
+            reversed[count++] = "0123456789abcdef"[value % base];
+        while (count > 0)
+            put(static_cast<Char>(reversed[--count]));
+        return *this;
+    }
+
+    std::basic_string_view<Char> view() const noexcept { return {m_text.data(), m_length}; }
+    const Char* c_str() const noexcept { return m_text.data(); }
+
+private:
+    void put(Char c) noexcept
+    {
+        if (m_length + 1 < kCapacity)
+            m_text[m_length++] = c;
+    }
+
+    std::array<Char, kCapacity> m_text{};
+    std::size_t m_length = 0;
+};
 
 HKEY settingsKey()
 {
     return subKey(HKEY_CURRENT_USER, R"(Software\Brenmoor\GVZ Common\Debug)");
 }
 
-void reportFailedCall(const char* what)
+void reportFailedCall(std::string_view what) noexcept
 {
-    std::array<char, 96> line;
-    std::snprintf(line.data(), line.size(), "MINIDUMP: Error in %s: %u\n", what, GetLastError());
-    OutputDebugStringA(line.data());
+    const std::uint32_t error = GetLastError();
+    FixedText<char, 96> line;
+    line << "MINIDUMP: Error in " << what << ": ";
+    line.number(error) << "\n";
+    OutputDebugStringA(line.c_str());
 }
 
-/// With its closing separator; null stands for the host's executable.
+/// With its closing separator; null stands for the host's executable. Empty when it is not known.
 std::u16string folderOfModule(const void* address)
 {
     const std::u16string path = GetModuleFileNameW(address);
@@ -35,7 +80,7 @@ std::u16string folderOfModule(const void* address)
 }
 
 /// The product is told by a library that comes with it, which must not be run just to find out.
-std::u16string productWord()
+std::u16string_view productWord()
 {
     constexpr const char16_t* kLibrary = u"Quillsted.dll";
     const bool present = IsModuleLoaded(kLibrary) ||
@@ -43,15 +88,18 @@ std::u16string productWord()
     return present ? u"Quillsted" : u"Tarnwell";
 }
 
-/// The version, the time and the thread.
-std::u16string nameSuffix()
+/// The version, the time, the thread and the extension.
+FixedText<char16_t, 64> nameSuffix(std::int32_t timeBias) noexcept
 {
-    const SYSTEMTIME now = GetLocalTime();
-    std::array<char, 96> text;
-    std::snprintf(text.data(), text.size(), ".7.0.0.928_%4.4hu_%2.2hu_%2.2hu_%2.2hu_%2.2hu_%2.2hu_%4.4hu__%x",
-                  now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds,
-                  GetCurrentThreadId());
-    return wideFromNative(text.data());
+    const SYSTEMTIME now = GetLocalTime(timeBias);
+    FixedText<char16_t, 64> text;
+    text << ".7.0.0.928_";
+    text.number(now.wYear, 10, 4) << "_";
+    for (const std::uint16_t part : {now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond})
+        text.number(part, 10, 2) << "_";
+    text.number(now.wMilliseconds, 10, 4) << "__";
+    text.number(GetCurrentThreadId(), 16) << ".dmp";
+    return text;
 }
 
 std::u16string temporaryFolder()
@@ -62,15 +110,16 @@ std::u16string temporaryFolder()
 
 } // namespace
 
-MiniDump::MiniDump(const EXCEPTION_POINTERS* exceptionPointers)
-    : m_exceptionPointers(exceptionPointers), m_mutex(kMutexName)
+MiniDump::MiniDump()
 {
-    if (!m_mutex)
-        reportFailedCall("::CreateMutex()");
-    else if (!m_mutex.acquire(kMutexPatience))
-        OutputDebugStringA("MINIDUMP: Failed to acquire global mutex - abandoning...\n");
-    else
-        loadDbgHelp();
+    RegistryValue enable;
+    m_enabled = _regGetValue("Enable Minidump", sizeof(std::uint32_t), enable) == ERROR_SUCCESS &&
+                enable.type == REG_DWORD && GVZCore::GVZString::StringToInt(enable.text) == 1;
+    if (!m_enabled)
+        return;
+    loadDbgHelp();
+    if (m_writeDump)
+        layOutPath();
 }
 
 void MiniDump::loadDbgHelp()
@@ -79,72 +128,105 @@ void MiniDump::loadDbgHelp()
     constexpr std::size_t kLongestFolder = 2035;
 
     RegistryValue setting;
-    std::u16string folder;
+    std::optional<std::u16string> folder = u"";
     if (_regGetValue("DbgHelp Path", kSettingBytes, setting) == ERROR_SUCCESS && setting.type != REG_DWORD)
-        folder = wideFromNative(setting.text);
-
-    const bool tooLong = folder.size() > kLongestFolder;
-    const std::u16string name =
-        (folder.empty() || tooLong ? folderOfModule(&kDbgHelpName) : folder).append(kDbgHelpName);
-    if (tooLong) {
-        OutputDebugStringA("MINIDUMP: DbgHelp.dll path exceeds 2048 characters\n");
-    } else {
-        OutputDebugStringA("MINIDUMP: Loading... ");
-        OutputDebugStringW(name.c_str());
+        folder = wideFromNativePath(setting.text);
+    if (!folder) {
+        m_dbgHelpProblem = "MINIDUMP: Failed to load DbgHelp.dll\n";
+        return;
     }
 
-    m_dbgHelp = LoadLibraryW(name.c_str());
+    m_dbgHelpTooLong = folder->size() > kLongestFolder;
+    m_dbgHelpPath =
+        (folder->empty() || m_dbgHelpTooLong ? folderOfModule(&kDbgHelpName) : *folder).append(kDbgHelpName);
+    m_dbgHelp = LoadLibraryW(m_dbgHelpPath.c_str());
     m_writeDump = reinterpret_cast<decltype(m_writeDump)>(GetProcAddress(m_dbgHelp, "MiniDumpWriteDump"));
     if (!m_dbgHelp) {
-        OutputDebugStringA("MINIDUMP: Failed to load DbgHelp.dll\n");
+        m_dbgHelpProblem = "MINIDUMP: Failed to load DbgHelp.dll\n";
     } else if (!m_writeDump) {
-        OutputDebugStringA("MINIDUMP: Could not resolve 'MiniDumpWriteDump' entry-point inside DbgHelp.dll\n");
+        m_dbgHelpProblem = "MINIDUMP: Could not resolve 'MiniDumpWriteDump' entry-point inside DbgHelp.dll\n";
         m_dbgHelp.reset();
     }
 }
 
-void MiniDump::write()
+void MiniDump::layOutPath()
 {
     constexpr std::size_t kFolderBytes = 8190;
-    constexpr std::size_t kLongestPath = 4095;
 
-    if (!m_writeDump) {
-        OutputDebugStringA("MINIDUMP: Not writing MINIDUMP...\n");
+    RegistryValue setting;
+    if (_regGetValue("Minidump Path", kFolderBytes, setting) != ERROR_SUCCESS || setting.type != REG_SZ ||
+        setting.text.empty())
+        _regGetValue("Log Path", kFolderBytes, setting);
+    std::optional<std::u16string> folder = wideFromNativePath(setting.text);
+    if (!folder) {
+        m_pathProblem = "MINIDUMP: Minidump path is not a valid path ... aborting minidump.\n";
         return;
     }
-    OutputDebugStringA("MINIDUMP: Writing MINIDUMP...\n");
-    RegistryValue enable;
-    if (_regGetValue("Enable Minidump", sizeof(std::uint32_t), enable) != ERROR_SUCCESS || enable.type != REG_DWORD ||
-        GVZCore::GVZString::StringToInt(enable.text) != 1) {
+    if (folder->empty())
+        folder = _isVistaOrLater() ? temporaryFolder() : folderOfModule(nullptr);
+    // Without a folder the dump would go to whatever the working folder is.
+    if (folder->empty()) {
+        m_pathProblem = "MINIDUMP: No folder is known for the MINIDUMP ... aborting minidump.\n";
+        return;
+    }
+
+    const std::u16string prefix = folder->append(productWord());
+    if (prefix.size() > kLongestPath) {
+        m_pathProblem = "MINIDUMP: Minidump file and path greater than 4096 characters ... aborting minidump.\n";
+        return;
+    }
+    m_prefixLength = prefix.copy(m_path.data(), prefix.size());
+    m_timeBias = GetLocalTimeBias();
+}
+
+void MiniDump::write(const EXCEPTION_POINTERS& pointers) noexcept
+{
+    if (!m_enabled) {
+        OutputDebugStringA("MINIDUMP: Writing MINIDUMP...\n");
         OutputDebugStringA("MINIDUMP: Not writing MINIDUMP... (invalid or missing registry value)\n");
         return;
     }
-
-    RegistryValue folder;
-    if (_regGetValue("Minidump Path", kFolderBytes, folder) != ERROR_SUCCESS || folder.type != REG_SZ ||
-        folder.text.empty())
-        _regGetValue("Log Path", kFolderBytes, folder);
-    m_path = wideFromNative(folder.text);
-    if (m_path.empty())
-        m_path = _isVistaOrLater() ? temporaryFolder() : folderOfModule(nullptr);
-
-    const std::u16string name = productWord() + nameSuffix() + u".dmp";
-    if (m_path.size() + name.size() > kLongestPath) {
-        OutputDebugStringA("MINIDUMP: Minidump file and path greater than 4096 characters ... aborting minidump.\n");
+    NamedMutex mutex(kMutexName);
+    if (!mutex) {
+        reportFailedCall("::CreateMutex()");
+        OutputDebugStringA(kNotWriting);
         return;
     }
-    m_path += name;
-    writeFile();
-    OutputDebugStringA("MINIDUMP: Finished writing MINIDUMP.\n");
-}
+    if (!mutex.acquire(kMutexPatience)) {
+        OutputDebugStringA("MINIDUMP: Failed to acquire global mutex - abandoning...\n");
+        OutputDebugStringA(kNotWriting);
+        return;
+    }
+    if (m_dbgHelpTooLong) {
+        OutputDebugStringA("MINIDUMP: DbgHelp.dll path exceeds 2048 characters\n");
+    } else if (!m_dbgHelpPath.empty()) {
+        OutputDebugStringA("MINIDUMP: Loading... ");
+        OutputDebugStringW(m_dbgHelpPath.c_str());
+    }
+    OutputDebugStringA(m_dbgHelpProblem);
+    if (!m_writeDump) {
+        OutputDebugStringA(kNotWriting);
+        return;
+    }
 
-void MiniDump::writeFile()
-{
-    FileHandle file = CreateFileW(m_path.c_str(), GENERIC_WRITE, CREATE_NEW);
+    OutputDebugStringA("MINIDUMP: Writing MINIDUMP...\n");
+    const auto suffix = nameSuffix(m_timeBias);
+    if (m_pathProblem || m_prefixLength + suffix.view().size() > kLongestPath) {
+        OutputDebugStringA(m_pathProblem ? m_pathProblem
+                                         : "MINIDUMP: Minidump file and path greater than 4096 characters ... "
+                                           "aborting minidump.\n");
+        return;
+    }
+    m_path[m_prefixLength + suffix.view().copy(m_path.data() + m_prefixLength, suffix.view().size())] = u'\0';
+    m_tried = true;
+
+    FileHandle file = CreateFileW(m_path.data(), GENERIC_WRITE, CREATE_NEW);
     if (!file)
         reportFailedCall("creating MiniDump file");
-    else if (!m_writeDump(file, {GetCurrentThreadId(), m_exceptionPointers}))
+    else if (!m_writeDump(file, {GetCurrentThreadId(), &pointers}))
         reportFailedCall("::MiniDumpWriteDump()");
+    CloseHandle(file);
+    OutputDebugStringA("MINIDUMP: Finished writing MINIDUMP.\n");
 }
 
 void MiniDump::translateStructuredException(std::uint32_t code, EXCEPTION_POINTERS* pointers)
@@ -155,12 +237,18 @@ void MiniDump::translateStructuredException(std::uint32_t code, EXCEPTION_POINTE
     }
     Minidump_Exception crash;
     crash.code = code;
-    GVZCore::ignoringFailure([&] {
-        MiniDump dump(pointers);
-        dump.write();
+    if (MiniDump* dump = t_dump) {
+        dump->write(*pointers);
         crash.lastError = GetLastError();
-        dump.m_path.copy(crash.path.data(), crash.path.size() - 1);
-    });
+        std::u16string_view(dump->path()).copy(crash.path.data(), crash.path.size() - 1);
+    } else {
+        OutputDebugStringA(kNotWriting);
+    }
+    // Throwing allocates, and unwinding would leave held whatever lock the foreign code holds.
+    if (pointers->ExceptionRecord->InForeignCode) {
+        OutputDebugStringA("MINIDUMP: The fault is outside this library, which cannot go on\n");
+        return;
+    }
     throw Minidump_Exception(crash);
 }
 
@@ -181,4 +269,13 @@ bool MiniDump::_isVistaOrLater() noexcept
     constexpr std::uint32_t kVista = 6;
     const OSVERSIONINFOW version = GetVersionExW();
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= kVista;
+}
+
+MiniDump::ScopedTranslator::ScopedTranslator()
+    : m_previous(std::exchange(t_dump, &m_dump)), m_translator(&MiniDump::translateStructuredException)
+{}
+
+MiniDump::ScopedTranslator::~ScopedTranslator()
+{
+    t_dump = m_previous;
 }

@@ -9,7 +9,6 @@
 #include "pageobjects/Collection.h"
 #include "pageobjects/Resource.h"
 #include "platform/com/Activation.h"
-#include "platform/windows/StructuredException.h"
 
 EVarnSectionLoader::EVarnSectionLoader(EVarnSectionLoaderData* data) : m_data(data)
 {
@@ -32,7 +31,7 @@ void EVarnSectionLoader::notifyOwnableDeletion(IGVZOwnable& /*ownable*/)
 
 void EVarnSectionLoader::begin()
 {
-    const ScopedSeTranslator translator(&MiniDump::translateStructuredException);
+    const MiniDump::ScopedTranslator translator;
     const ComInitialization com;
     ignoringFailure([&] { _Load(); });
 }
@@ -112,28 +111,30 @@ HRESULT EVarnSectionLoader::loadItem(IZrCollection& resources, std::int32_t inde
     };
 
     CComPtr<IDispatch> found;
-    HRESULT result = resources.Find(CComVariant(index), found.put());
-    if (FAILED(result))
-        return reported(result);
+    if (const HRESULT fetched = resources.Find(CComVariant(index), found.put()); FAILED(fetched))
+        return reported(fetched);
     if (m_abort)
-        return result;
+        return E_ABORT;
     const CComPtr<IZrResource> item = found.as<IZrResource>();
     if (!item)
         return reported(E_FAIL);
 
     CComVariant packageResource;
-    result = item->get_PackageResource(&packageResource);
-    if (FAILED(result))
-        return result;
+    if (const HRESULT asked = item->get_PackageResource(&packageResource); FAILED(asked))
+        return asked;
     auto* resource = referencedObject<GVZResource>(packageResource);
     if (!resource)
         return reported(E_FAIL);
-    if (!announce(*resource) || m_abort)
-        return result;
+    if (!announce(*resource))
+        return S_OK; // skipped at the host's wish
+    if (m_abort)
+        return E_ABORT;
 
-    if (const auto graphic = item.as<IZrGraphicResource>(); graphic && data().isFromClassic())
-        result = graphic->put_TransformMode(ZrTransformMode::kNone);
-    return SUCCEEDED(result) && !m_abort ? data().loadResource(item.get()) : result;
+    if (const auto graphic = item.as<IZrGraphicResource>(); graphic && data().isFromClassic()) {
+        if (const HRESULT transformed = graphic->put_TransformMode(ZrTransformMode::kNone); FAILED(transformed))
+            return transformed;
+    }
+    return m_abort ? E_ABORT : data().loadResource(item.get());
 }
 
 bool EVarnSectionLoader::announce(GVZResource& resource)

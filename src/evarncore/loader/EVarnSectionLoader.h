@@ -48,6 +48,8 @@ private:
     HRESULT bringIntoScene();
     HRESULT showAgain();
     HRESULT loadPage();
+    /// S_OK for an item that the host skips, E_ABORT once the load is aborted, and otherwise the first failure or
+    /// what loadResource() gives.
     HRESULT loadItem(IZrCollection& resources, std::int32_t index);
     /// Tells the host of the resource, and returns whether the host wants it loaded.
     bool announce(GVZToolkit::GVZResource& resource);

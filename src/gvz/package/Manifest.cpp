@@ -142,9 +142,18 @@ std::unique_ptr<GVZContent> GVZManifest::_provideContent(std::unique_ptr<GVZCont
 std::unique_ptr<GVZPackageContentPresentations>
 GVZManifest::_provideContentPresentations(std::unique_ptr<GVZPackageContentPresentations> presentations)
 {
-    if (presentations) {
-        m_presentations = std::move(presentations);
+    if (!presentations)
+        return nullptr;
+    m_presentations = std::move(presentations);
+    m_presentationsFailure = nullptr;
+    try {
         m_presentations->load();
+    } catch (const GVZInvalidPasswordException&) {
+        throw;
+    } catch (const GVZException&) {
+        // Half a document would pass for the whole.
+        m_presentations.reset();
+        m_presentationsFailure = std::current_exception();
     }
     return nullptr;
 }

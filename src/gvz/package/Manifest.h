@@ -4,6 +4,7 @@
 #include "gvz/package/reader/ManifestReader.h"
 #include "gvzcore/SkipList.h"
 
+#include <exception>
 #include <map>
 #include <vector>
 
@@ -26,8 +27,10 @@ public:
     GVZInterface* findInterface(const GVZString& objectID) const;
     /// Null only when another owner took it over and deleted it.
     GVZContentManager* getContentManager() const noexcept { return m_contentManager; }
-    /// Null when the package has none.
+    /// Null when the package has none, or when their document cannot be read.
     GVZPackageContentPresentations* getContentPresentations() const noexcept { return m_presentations.get(); }
+    /// What reading the presentations document threw; null when it was read or there is none.
+    const std::exception_ptr& presentationsFailure() const noexcept { return m_presentationsFailure; }
 
     /// The last section that was provided under this name, global or not; or null.
     GVZSection* findSectionByName(const GVZString& name) const;
@@ -48,7 +51,8 @@ public:
     /// A section that has a primary owner stays that owner's, and is only watched.
     std::unique_ptr<GVZSection> _provideSection(std::unique_ptr<GVZSection> provided) override;
     std::unique_ptr<GVZContent> _provideContent(std::unique_ptr<GVZContent> content) override;
-    /// Loads their document at once.
+    /// Loads their document at once. One that cannot be read costs the presentations and no more, unless the password
+    /// is wrong: a GVZInvalidPasswordException passes.
     std::unique_ptr<GVZPackageContentPresentations>
     _provideContentPresentations(std::unique_ptr<GVZPackageContentPresentations> presentations) override;
 
@@ -74,6 +78,7 @@ private:
     GVZStringKeySkipList<std::unique_ptr<GVZInterface>> m_interfaces;
     GVZContentManager* m_contentManager = nullptr;
     std::unique_ptr<GVZPackageContentPresentations> m_presentations;
+    std::exception_ptr m_presentationsFailure;
 };
 
 } // namespace GVZToolkit

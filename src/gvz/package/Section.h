@@ -150,7 +150,9 @@ public:
                                                   GVZResource* resource = nullptr);
     /// Reads a presentation resource into its own document, through `filter`.
     virtual void readContentPresentations(GVZContentPresentationReader* filter, GVZResource* resource);
-    /// Reads every presentation resource into its own document, unless that has succeeded before.
+    /// Reads every presentation resource into its own document, unless that has succeeded before. A plain resource of
+    /// their roles, such as one that the manifest lists and the descriptor does not, has no document and is passed
+    /// over.
     virtual void loadContentPresentations();
 
     virtual tBehavior behavior() const { return m_behavior; }

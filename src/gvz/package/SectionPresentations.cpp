@@ -42,8 +42,6 @@ void GVZSection::loadContentPresentations()
          resourcesToRead(nullptr, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
         if (auto* document = dynamic_cast<GVZContentPresentationResource*>(resource))
             readContentPresentationResources(*document, resource);
-        else
-            GVZXMLParser(nullptr).initializeParser(); // throws: a plain resource has no document to read into
     }
     m_contentPresentationsRead = true;
 }

@@ -168,6 +168,8 @@ private:
 void listPackage(Host::Viewer& viewer, const std::vector<GVZString>& parameters, Output& output)
 {
     output.line(0, "package", describePackage(viewer.identity()));
+    for (const GVZString& problem : viewer.problems())
+        output.error(u"package: " + problem);
     viewer.walkBookmarks(outlinePrinter(output, 0, "bookmark"));
 
     for (const Host::Viewer::Entry& entry : viewer.entries()) {

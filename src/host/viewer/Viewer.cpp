@@ -56,6 +56,13 @@ void Viewer::open()
 {
     m_package.getPackageInfo(m_identity);
     GVZManifest* manifest = m_package.getManifest();
+    if (const std::exception_ptr& failure = manifest->presentationsFailure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            m_problems.push_back(u"cannot read its presentations: " + describeCurrentException());
+        }
+    }
     m_document.addRelay(SectionType::kEVarn, m_options.temporaryDocument ? m_temporarySheetRelay : m_sheetRelay);
     m_document.addRelay(SectionType::kEVarnGlobal, m_globalRelay);
 

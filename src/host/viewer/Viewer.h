@@ -45,7 +45,8 @@ public:
     };
 
     /// Reads the manifest and every descriptor of a known type, and leaves each sheet ready to load. Throws what
-    /// reading the manifest throws, and when memory runs out. Damage to one section only shows in its entry.
+    /// reading the manifest throws, and when memory runs out. Damage to one section only shows in its entry, and damage
+    /// to another document of the package in problems().
     explicit Viewer(const GVZCore::GVZFile& file, GVZCore::GVZString password = {}, ViewerOptions options = {});
     /// The same from a stream that can seek, which must outlive the viewer.
     explicit Viewer(GVZCore::GVZInputStream& stream, GVZCore::GVZString password = {}, ViewerOptions options = {});
@@ -58,6 +59,8 @@ public:
     void close(const Sheet& sheet) noexcept;
 
     const GVZToolkit::GVZPackageReader::tPackageIdentity& identity() const noexcept { return m_identity; }
+    /// What went wrong in the package as a whole, though it opened, in words for the user.
+    const std::vector<GVZCore::GVZString>& problems() const noexcept { return m_problems; }
     /// The global sections and then the others, each in the manifest's order.
     const std::vector<Entry>& entries() const noexcept { return m_entries; }
     /// In the manifest's order.
@@ -83,6 +86,7 @@ private:
     CComPtr<IZrSceneHost> m_sceneHost = makeSceneHost();
     PackageReader m_package;
     GVZToolkit::GVZPackageReader::tPackageIdentity m_identity;
+    std::vector<GVZCore::GVZString> m_problems;
     ZrEVarnSection::MessageRelay m_sheetRelay;
     ZrEVarnSection::TempDocMessageRelay m_temporarySheetRelay;
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;

@@ -66,6 +66,13 @@ void writeBacktrace(Dump& dump)
     }
 }
 
+/// The first backtrace of a process loads the unwinder, which allocates: that must be over before a fault.
+[[gnu::constructor]] void loadTheUnwinder() noexcept
+{
+    void* frame = nullptr;
+    backtrace(&frame, 1);
+}
+
 } // namespace
 
 bool MiniDumpWriteDump(FileHandle& file, const MINIDUMP_EXCEPTION_INFORMATION& exception) noexcept

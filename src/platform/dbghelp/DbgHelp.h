@@ -9,6 +9,6 @@ struct MINIDUMP_EXCEPTION_INFORMATION
     const EXCEPTION_POINTERS* ExceptionPointers;
 };
 
-/// The entry point of the dump library, which is loaded only when a thread has crashed. Called on that thread, it
-/// writes the signal, the address, the registers and a backtrace as text.
+/// The entry point of the dump library, which is loaded before a thread may crash. Called on that thread, it writes the
+/// signal, the address, the registers and a backtrace as text, and allocates nothing.
 extern "C" bool MiniDumpWriteDump(FileHandle& file, const MINIDUMP_EXCEPTION_INFORMATION& exception) noexcept;

@@ -4,12 +4,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
 // The mutex is a name in the kernel's abstract socket namespace, to which only one socket can be bound at a time.
 
-NamedMutex::NamedMutex(std::string_view name) : m_name(name), m_socket(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+NamedMutex::NamedMutex(std::string_view name) noexcept : m_socket(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+{
+    name.copy(m_name.data(), m_name.size());
+}
 
 NamedMutex::~NamedMutex()
 {
@@ -21,7 +25,9 @@ bool NamedMutex::acquire(std::chrono::milliseconds patience) noexcept
 {
     constexpr std::chrono::milliseconds kPollInterval{10};
     sockaddr_un address{AF_UNIX, {}};
-    m_name.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+    static_assert(sizeof address.sun_path == std::tuple_size_v<decltype(m_name)> + 1);
+    // The name is the whole of the address after its first NUL, padding included.
+    std::ranges::copy(m_name, address.sun_path + 1);
 
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <chrono>
-#include <string>
+#include <string_view>
 
 /// A mutex that every process of the machine reaches by its name. It is released when this object or its process
-/// ends, and leaves no file behind.
+/// ends, and leaves no file behind. Neither making it nor taking it allocates, and each makes only async-signal-safe
+/// calls, so a thread may use one after a fault.
 class NamedMutex
 {
 public:
-    explicit NamedMutex(std::string_view name);
+    /// A name is cut at 107 bytes.
+    explicit NamedMutex(std::string_view name) noexcept;
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
     ~NamedMutex();
@@ -20,6 +23,6 @@ public:
     bool acquire(std::chrono::milliseconds patience) noexcept;
 
 private:
-    std::string m_name;
+    std::array<char, 107> m_name{};
     int m_socket;
 };

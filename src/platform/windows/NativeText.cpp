@@ -20,3 +20,15 @@ std::u16string wideFromNative(std::string_view text)
     Unicode::decodeUTF8(text, [&](char16_t unit) { wide += unit; });
     return wide;
 }
+
+std::optional<std::u16string> wideFromNativePath(std::string_view path)
+{
+    std::u16string wide = wideFromNative(path);
+    // The bytes that NativePath makes of it.
+    std::string again;
+    for (std::u16string_view rest = wide; !rest.empty();)
+        Unicode::encodeUTF8(Unicode::takeCodePoint(rest), [&](char byte) { again += byte; });
+    if (path.find('\0') != std::string_view::npos || again != path)
+        return std::nullopt;
+    return wide;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ private:
     std::array<char, kCapacity> m_bytes;
 };
 
-/// The system's UTF-8 as wide text.
+/// The system's UTF-8 as wide text. A byte that is not UTF-8 stands for the character of its value.
 std::u16string wideFromNative(std::string_view text);
+
+/// A path as wide text that names the same file again, or nothing when no wide text does: when it holds a NUL, or
+/// bytes that NativePath would not give back as they are.
+std::optional<std::u16string> wideFromNativePath(std::string_view path);

@@ -1,13 +1,20 @@
 #include "platform/windows/StructuredException.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <gnu/libc-version.h>
+#include <link.h>
 #include <signal.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
+#include <span>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -26,12 +33,38 @@ std::array<Fault, 4> g_faults{{{SIGSEGV, EXCEPTION_ACCESS_VIOLATION},
 std::mutex g_installation;
 int g_translators = 0;
 
+/// The executable segments of the C library and of the allocator, found before the first handler is installed.
+struct CodeRange
+{
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+std::array<CodeRange, 8> g_foreignCode{};
+
 // In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
 [[gnu::tls_model("initial-exec")]] thread_local ScopedSeTranslator::Translator t_translator = nullptr;
 
 bool wasSent(const siginfo_t& info) noexcept
 {
     return info.si_code <= 0;
+}
+
+std::uintptr_t faultingInstruction(const void* context) noexcept
+{
+    const mcontext_t& processor = static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(processor.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(processor.pc);
+#else
+#error "The instruction pointer of this processor is not known"
+#endif
+}
+
+bool isForeignCode(std::uintptr_t instruction) noexcept
+{
+    return std::ranges::any_of(
+        g_foreignCode, [&](const CodeRange& range) { return instruction >= range.begin && instruction < range.end; });
 }
 
 void passToHost(const Fault& fault, siginfo_t* info, void* context)
@@ -60,15 +93,57 @@ void onFault(int signal, siginfo_t* info, void* context)
             ScopedSeTranslator::Translator translator = std::exchange(t_translator, nullptr);
             ~Suspension() { t_translator = translator; }
         } const suspended;
-        const EXCEPTION_RECORD record{fault.code, signal, info->si_addr};
+        const EXCEPTION_RECORD record{fault.code, signal, info->si_addr, isForeignCode(faultingInstruction(context))};
         EXCEPTION_POINTERS pointers{&record, context};
         suspended.translator(fault.code, &pointers);
     }
     passToHost(fault, info, context);
 }
 
+/// The allocator is the module that defines the malloc which this library calls: the C library's, one that was
+/// preloaded or one that the executable defines. An executable that only takes its address is not it.
+std::uintptr_t allocatorAddress() noexcept
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(&::malloc);
+    Dl_info symbol{};
+    const bool defined = dladdr(reinterpret_cast<const void*>(address), &symbol) != 0 && symbol.dli_sname &&
+                         std::string_view(symbol.dli_sname) == "malloc" &&
+                         reinterpret_cast<std::uintptr_t>(symbol.dli_saddr) == address;
+    return defined ? address : 0;
+}
+
+void findForeignCode() noexcept
+{
+    // The version's text lies in the C library.
+    std::array<std::uintptr_t, 2> marks{reinterpret_cast<std::uintptr_t>(gnu_get_libc_version()), allocatorAddress()};
+    const auto collect = [](dl_phdr_info* module, std::size_t, void* data) -> int {
+        const auto& wanted = *static_cast<const std::array<std::uintptr_t, 2>*>(data);
+        const std::span segments(module->dlpi_phdr, module->dlpi_phnum);
+        const auto holdsAMark = [&](const ElfW(Phdr) & segment) {
+            const std::uintptr_t begin = module->dlpi_addr + segment.p_vaddr;
+            return segment.p_type == PT_LOAD && std::ranges::any_of(wanted, [&](std::uintptr_t mark) {
+                       return mark >= begin && mark < begin + segment.p_memsz;
+                   });
+        };
+        if (std::ranges::none_of(segments, holdsAMark))
+            return 0;
+        for (const ElfW(Phdr) & segment : segments) {
+            auto slot = std::ranges::find(g_foreignCode, std::uintptr_t{0}, &CodeRange::end);
+            if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) && slot != g_foreignCode.end()) {
+                const std::uintptr_t begin = module->dlpi_addr + segment.p_vaddr;
+                *slot = {begin, begin + segment.p_memsz};
+            }
+        }
+        return 0;
+    };
+    dl_iterate_phdr(collect, &marks);
+}
+
 void installHandlers() noexcept
 {
+    if (g_foreignCode.front().end == 0)
+        findForeignCode();
+
     struct sigaction ours = {};
     ours.sa_sigaction = onFault;
     // A handler that is left by an exception never gets to unblock its signal.

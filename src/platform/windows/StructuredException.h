@@ -14,6 +14,9 @@ struct EXCEPTION_RECORD
     std::uint32_t ExceptionCode;
     int Signal;
     const void* FaultAddress;
+    /// The faulting instruction lies in the C library or the allocator, which may hold a lock, the allocator's among
+    /// them, that an exception would leave held. No exception may be thrown for such a fault, and nothing may allocate.
+    bool InForeignCode;
 };
 
 /// A fault of the calling thread, valid while its translator runs.
@@ -24,9 +27,11 @@ struct EXCEPTION_POINTERS
     const void* ContextRecord;
 };
 
-/// While it lives, a fault of the thread that made it calls `translator`, which throws in its place. If the translator
-/// returns, or faults itself, the fault goes on to the host's handler, as those of all other threads do. When the last
-/// one in the process is gone, so are our signal handlers. The thread gets its signal mask and stack back.
+/// While it lives, a fault of the thread that made it calls `translator`, which throws in its place. The translator
+/// runs in a signal handler: it may call only async-signal-safe functions until it throws, and must return instead for
+/// a fault in foreign code (EXCEPTION_RECORD::InForeignCode). If the translator returns, or faults itself, the fault
+/// goes on to the host's handler, as those of all other threads do. When the last one in the process is gone, so are
+/// our signal handlers. The thread gets its signal mask and stack back.
 ///
 /// The exception can leave only code that expects one at that instruction: code built with -fnon-call-exceptions, and
 /// outside any noexcept function.

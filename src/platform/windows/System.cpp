@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -30,6 +31,30 @@ SYSTEMTIME GetLocalTime() noexcept
     const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
     return {word(local.tm_year + 1900), word(local.tm_mon + 1), word(local.tm_mday),          word(local.tm_hour),
             word(local.tm_min),         word(local.tm_sec),     word(now.tv_nsec / 1'000'000)};
+}
+
+std::int32_t GetLocalTimeBias() noexcept
+{
+    const std::time_t now = std::time(nullptr);
+    tm local{};
+    return localtime_r(&now, &local) ? static_cast<std::int32_t>(local.tm_gmtoff) : 0;
+}
+
+SYSTEMTIME GetLocalTime(std::int32_t bias) noexcept
+{
+    namespace chrono = std::chrono;
+    const auto now = chrono::system_clock::now() + chrono::seconds(bias);
+    const auto day = chrono::floor<chrono::days>(now);
+    const chrono::year_month_day date(day);
+    const chrono::hh_mm_ss time(chrono::floor<chrono::milliseconds>(now - day));
+    const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
+    return {word(static_cast<int>(date.year())),
+            word(static_cast<unsigned>(date.month())),
+            word(static_cast<unsigned>(date.day())),
+            word(time.hours().count()),
+            word(time.minutes().count()),
+            word(time.seconds().count()),
+            word(time.subseconds().count())};
 }
 
 LCID GetThreadLocale() noexcept

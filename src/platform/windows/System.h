@@ -13,6 +13,11 @@ struct SYSTEMTIME
     std::uint16_t wYear, wMonth, wDay, wHour, wMinute, wSecond, wMilliseconds;
 };
 SYSTEMTIME GetLocalTime() noexcept;
+/// How many seconds local time is ahead of UTC now. Reads the time zone, which may allocate.
+std::int32_t GetLocalTimeBias() noexcept;
+/// The local time now, for a bias that was read before. Takes no lock and allocates nothing, so a signal handler may
+/// call it.
+SYSTEMTIME GetLocalTime(std::int32_t bias) noexcept;
 
 inline constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
 struct OSVERSIONINFOW

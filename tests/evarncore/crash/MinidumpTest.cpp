@@ -6,6 +6,7 @@
 #include "gvz/package/Section.h"
 #include "gvzcore/ansi/String.h"
 #include "platform/windows/DebugOutput.h"
+#include "platform/windows/NamedMutex.h"
 #include "support/Crash.h"
 #include "support/Settings.h"
 
@@ -43,7 +44,7 @@ protected:
     {
         debugOutput.clear();
         try {
-            const ScopedSeTranslator translator(MiniDump::translateStructuredException);
+            const MiniDump::ScopedTranslator translator;
             fault();
         } catch (const Minidump_Exception& caught) {
             EXPECT_EQ(caught.code, EXCEPTION_ACCESS_VIOLATION);
@@ -95,6 +96,41 @@ TEST_F(Minidump, TakesItsFolderSettingsAsPrefixes)
     crash();
     EXPECT_THAT(debugOutput, EndsWith("MINIDUMP: Failed to load DbgHelp.dll\nMINIDUMP: Not writing MINIDUMP...\n"));
     EXPECT_FALSE(LoadLibraryW(u"libm.so.6")) << "a bare name must not be searched for";
+}
+
+TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
+{
+    const std::string folder = settings.path() / "dumps";
+    constexpr const char* kNotAPath = "MINIDUMP: Minidump path is not a valid path ... aborting minidump.\n";
+    const struct
+    {
+        const char* name;
+        std::string minidumpPath;
+        std::string temporaryFolder;
+        const char* told;
+    } cases[] = {
+        {"a NUL in the folder", folder + std::string("\0/", 2), {}, kNotAPath},
+        {"a byte that is not UTF-8", folder + "\xFF/", {}, kNotAPath},
+        {"a temporary folder too long for a path", "", "/" + std::string(MAX_PATH, 'x') + "/",
+         "MINIDUMP: No folder is known for the MINIDUMP ... aborting minidump.\n"},
+    };
+    set("Enable Minidump", REG_DWORD, "1");
+    const std::string temporary = std::getenv("TMPDIR");
+    const auto dumpsIn = [](const fs::path& place) {
+        return std::ranges::count(fs::directory_iterator(place), ".dmp",
+                                  [](const fs::directory_entry& entry) { return entry.path().extension(); });
+    };
+    const auto dumpsInTheWorkingFolder = dumpsIn(fs::current_path());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        set("Minidump Path", REG_SZ, row.minidumpPath);
+        setenv("TMPDIR", row.temporaryFolder.empty() ? temporary.c_str() : row.temporaryFolder.c_str(), 1);
+        EXPECT_EQ(crash(), "");
+        EXPECT_THAT(debugOutput, EndsWith(row.told));
+    }
+    setenv("TMPDIR", temporary.c_str(), 1);
+    EXPECT_EQ(dumpsIn(settings.path()), 0);
+    EXPECT_EQ(dumpsIn(fs::current_path()), dumpsInTheWorkingFolder);
 }
 
 TEST_F(Minidump, IsAbandonedWhileTheMutexIsHeldElsewhere)
@@ -210,6 +246,40 @@ TEST_F(Minidump, ACrashInsideALoadFailsThatLoadAloneAndIsDumpedOnRequest)
             EXPECT_EQ(std::ranges::distance(fs::directory_iterator(dumps)), wanted);
         }
     }
+}
+
+/// Frees a block whose header says that the block before it is free and begins at an address that is not mapped, so
+/// that the allocator faults while it holds its arena's lock, as it does on a damaged heap.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void faultInsideTheAllocator()
+{
+    // Too large for the thread's cache and the fast bins, which take no lock.
+    void* volatile allocated = std::malloc(0x500); // the compiler is not to reason about the header
+    void* const block = allocated;
+    auto* const words = static_cast<volatile std::uintptr_t*>(block);
+    const std::uintptr_t header = reinterpret_cast<std::uintptr_t>(block) - 2 * sizeof *words;
+    words[-1] = words[-1] & ~std::uintptr_t{1};
+    words[-2] = header - 0x10;
+    std::free(block);
+}
+
+TEST_F(Minidump, AFaultInsideTheAllocatorEndsTheProcessAfterTheDump)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizer's allocator finds the damage before it can fault";
+#endif
+    const fs::path dumps = settings.path() / "dumps/";
+    fs::create_directory(dumps);
+    set("Enable Minidump", REG_DWORD, "1");
+    set("Minidump Path", REG_SZ, dumps);
+    const auto load = [] {
+        alarm(30); // a hang ends in SIGALRM, which fails the test
+        SetDebugOutputListener(nullptr);
+        OpenPackage package({graphics("a", "(NoPageCache)")});
+        package.on<DisablePageCacheMessage>([](auto&) { faultInsideTheAllocator(); });
+        std::thread([&] { package.loader(0)->begin(); }).join();
+    };
+    EXPECT_EXIT(load(), KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(std::ranges::distance(fs::directory_iterator(dumps)), 1);
 }
 
 TEST_F(Minidump, UnreadablePointersAreLeftAlone)

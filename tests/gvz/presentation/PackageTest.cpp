@@ -108,7 +108,9 @@ TEST_F(SectionPresentations, NeedAResourceThatIsADocument)
     auto& plain = add<GVZResource>("plain", Role::kContentPresentation, kFirst);
     EXPECT_EQ(thrownBy([&] { section.readContentPresentations(&filter, &plain); }),
               "GVZInvalidArgumentException: The resource must be a content presentation resource");
-    EXPECT_THROW(section.loadContentPresentations(), GVZNullPointerException);
+    package.extracted.clear();
+    section.loadContentPresentations();
+    EXPECT_THAT(package.extracted, ElementsAre("tree"));
 }
 
 TEST_F(SectionPresentations, FirstStreamAfterReadingIsTheDocumentWrittenAnew)

@@ -168,6 +168,14 @@ TEST_F(SheetHost, ADamagedSheetFailsAlone)
     }
 }
 
+TEST_F(SheetHost, APackageOpensWithoutPresentationsThatCannotBeRead)
+{
+    const Outcome outcome =
+        runOn(PackageBuilder().section(sheetDrawing("a", kDrawing)).manifestChildren("<Presentations href='p.xml'/>"));
+    EXPECT_EQ(outcome.out, kHeading + listingOf("a"));
+    expectError(outcome, "package", "cannot read its presentations: The package has no entry \"p.xml\"");
+}
+
 TEST_F(SheetHost, ReadsTheDescriptorsOfKnownTypesOnly)
 {
     const struct

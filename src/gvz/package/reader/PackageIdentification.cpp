@@ -131,7 +131,8 @@ void GVZPackageReader::identifyByHeader(std::string_view header)
         m_packageInfo.typeCode = PackageType::kOldGVZ;
     } else {
         using Encryption = GVZZipFileDescriptor::Encryption;
-        const auto archive = openZipDescriptor();
+        // A header before a damaged archive still makes a package, which fails where it is read.
+        const auto archive = readableArchive().value_or(nullptr);
         if (archive && archive->encryption() == Encryption::kUnknown)
             archive->locate(kClassicManifest);
         const bool encrypted = archive && archive->encryption() == Encryption::kEncrypted;
@@ -139,12 +140,23 @@ void GVZPackageReader::identifyByHeader(std::string_view header)
     }
 }
 
+std::optional<std::unique_ptr<GVZZipFileDescriptor>> GVZPackageReader::readableArchive()
+{
+    try {
+        return openZipDescriptor();
+    } catch (const GVZIOException&) {
+        return std::nullopt;
+    }
+}
+
 void GVZPackageReader::identifyZip()
 {
-    const auto archive = openZipDescriptor();
-    if (!archive)
+    const auto readable = readableArchive();
+    if (readable && !*readable)
         throw GVZIOException(u"No archive open for unzipping");
-    if (!archive->locate(OPC::kPackageRelationshipsEntry)) {
+    // Damaged bytes after the signature make a zip archive still, and never a package.
+    GVZZipFileDescriptor* const archive = readable ? readable->get() : nullptr;
+    if (!archive || !archive->locate(OPC::kPackageRelationshipsEntry)) {
         m_packageInfo.typeCode = PackageType::kZip;
         return;
     }
@@ -166,10 +178,12 @@ void GVZPackageReader::applyGVZProperties()
         m_packageInfo.typeCode = PackageType::kGVZXEncrypted;
 
     if (const GVZString text = properties->getGVZFormatVersion(); !text.empty()) {
-        // Rounded, because 8.20 times 100 falls just short of 820.
-        const double version = std::round(GVZString::StringToDouble(text.view()) * kVersionScale);
-        if (!(version >= kFirstGVZXVersion))
+        // The floor holds for the version as written, and only then is it rounded, because 8.20 times 100 falls just
+        // short of 820.
+        const double written = GVZString::StringToDouble(text.view());
+        if (!(written >= double{kFirstGVZXVersion} / kVersionScale))
             throw GVZUnexpectedException(u"Unexpected GVZx Package version < 7.00");
+        const double version = std::round(written * kVersionScale);
         m_packageInfo.version =
             static_cast<std::uint32_t>(std::min<double>(version, std::numeric_limits<std::uint32_t>::max()));
     }

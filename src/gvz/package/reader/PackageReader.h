@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace GVZCore {
@@ -103,6 +104,8 @@ private:
     void identify();
     void identifyByHeader(std::string_view header);
     void identifyZip();
+    /// What openZipDescriptor() gives; nothing when the bytes are no archive that can be read.
+    std::optional<std::unique_ptr<GVZZipFileDescriptor>> readableArchive();
     void applyGVZProperties();
     bool _checkSignatureOrigin();
     bool _checkSignatureRelationships(OPCRelationshipContainer& relationships);
