@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <mutex>
 
 namespace GVZToolkit {
 
@@ -35,6 +36,8 @@ auto GVZPropertySlots::insert(const GVZString& category, const GVZString& name, 
     reserveOneMore();
     const auto position = static_cast<Position>(m_slots.size());
     m_slots.push_back({&category, &name});
+    if (m_order)
+        m_order->current = false;
     if (!m_table.empty()) {
         std::size_t i = home(category.view(), name.view());
         while (m_table[i] != 0)
@@ -55,24 +58,61 @@ void GVZPropertySlots::removeAdded() noexcept
         m_table[i] = 0;
     }
     m_slots.pop_back();
+    if (m_order)
+        m_order->current = false;
 }
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::inOrderOfKey(const GVZString* category) const
 {
+    if (!m_order)
+        return sorted(category);
     std::vector<Position> positions;
-    for (Position position = 0; position < m_slots.size(); ++position) {
+    for (const Position position : order()) {
         if (isOf(m_slots[position], category))
             positions.push_back(position);
     }
-    std::ranges::sort(positions, [&](Position a, Position b) {
-        const Slot& left = m_slots[a];
-        const Slot& right = m_slots[b];
-        if (left.category != right.category) {
-            if (const int order = left.category->view().compare(right.category->view()); order != 0)
-                return order < 0;
+    return positions;
+}
+
+const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
+{
+    if (!m_order->current.load(std::memory_order_acquire)) {
+        static std::mutex sorting;
+        const std::lock_guard lock(sorting);
+        if (!m_order->current.load(std::memory_order_relaxed)) {
+            m_order->positions = sorted(nullptr);
+            m_order->current.store(true, std::memory_order_release);
         }
-        return left.name != right.name && left.name->view() < right.name->view();
-    });
+    }
+    return m_order->positions;
+}
+
+std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const
+{
+    // Sorted as views, which reach the characters at once: going through the slot and the string for every comparison
+    // is most of the time that a large container takes.
+    struct Keyed
+    {
+        std::u16string_view category;
+        std::u16string_view name;
+        Position position;
+
+        bool operator<(const Keyed& other) const noexcept
+        {
+            const int order = category.compare(other.category);
+            return order != 0 ? order < 0 : name.compare(other.name) < 0;
+        }
+    };
+    std::vector<Keyed> keyed;
+    for (Position position = 0; position < m_slots.size(); ++position) {
+        const Slot& slot = m_slots[position];
+        if (isOf(slot, category))
+            keyed.push_back({slot.category->view(), slot.name->view(), position});
+    }
+    std::sort(keyed.begin(), keyed.end());
+
+    std::vector<Position> positions(keyed.size());
+    std::ranges::transform(keyed, positions.begin(), &Keyed::position);
     return positions;
 }
 
@@ -95,8 +135,11 @@ void GVZPropertySlots::reserveOneMore()
         m_slots.reserve(size < kFew ? size + 2 : size * 2);
     }
     // At most half full, so that a search meets a gap soon.
-    if (size + 1 > kFew && 2 * (size + 1) > m_table.size())
+    if (size + 1 > kFew && 2 * (size + 1) > m_table.size()) {
+        if (!m_order)
+            m_order = std::make_unique<tOrder>();
         rehash(std::bit_ceil(2 * (size + 1)));
+    }
 }
 
 void GVZPropertySlots::rehash(std::size_t tableSize)

@@ -3,7 +3,9 @@
 #include "gvz/Toolkit.h"
 #include "gvzcore/ansi/String.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +15,9 @@ class GVZProperty;
 
 /// The slots of a property container: one for each category and name that it has held, in the order in which they
 /// first came. A package may hold millions, so they lie in one array that small containers search in turn, and past
-/// a few a table of their positions finds them by hash. A position stays valid for as long as the slots, but a
-/// reference into them lasts only until the next insert(). Takes no lock.
+/// a few a table of their positions finds them by hash and keeps their order of key. A position stays valid for as
+/// long as the slots, but a reference into them lasts only until the next insert(). While nobody changes them, any
+/// thread may read them.
 class GVZPropertySlots
 {
 public:
@@ -60,9 +63,21 @@ private:
     void reserveOneMore();
     void rehash(std::size_t tableSize);
 
+    /// The order of key of all the slots, which a few are sorted in afresh each time.
+    struct tOrder
+    {
+        std::atomic<bool> current = false;
+        std::vector<Position> positions;
+    };
+
+    std::vector<Position> sorted(const GVZString* category) const;
+    const std::vector<Position>& order() const;
+
     std::vector<Slot> m_slots;
     /// By hash, each slot's position + 1, or 0 where there is none. Empty while the slots are few.
     std::vector<Position> m_table;
+    /// Made with the table. Readers sort it after a change, one at a time.
+    std::unique_ptr<tOrder> m_order;
 };
 
 } // namespace GVZToolkit
