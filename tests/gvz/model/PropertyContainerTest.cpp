@@ -2,6 +2,8 @@
 
 #include "Elements.h"
 
+#include <thread>
+
 using namespace GVZToolkit;
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -83,6 +85,19 @@ TEST_P(PropertyContainerOfSize, FindsByCategoryAndNameAndKeepsBothOrders)
     EXPECT_EQ(valuesByKey(container), u"514");
     EXPECT_EQ(container.propertyCount(), 3U + GetParam());
     EXPECT_EQ(container.findProperty(u"99", u"F") != nullptr, GetParam() == 100);
+}
+
+TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
+{
+    container.addPropertyByValues(u"b", u"1", u"Y");
+    container.addPropertyByValues(u"a", u"2", u"Y");
+    std::vector<GVZString> seen(4);
+    {
+        std::vector<std::jthread> readers;
+        for (GVZString& values : seen)
+            readers.emplace_back([&] { values = valuesByKey(container, u"Y") + valuesByKey(container); });
+    }
+    EXPECT_THAT(seen, testing::Each(GVZString(u"2121")));
 }
 
 TEST(PropertyContainer, CopiesWhatItDoesNotOwnAndRemovesByKey)
