@@ -9,7 +9,7 @@ namespace GVZToolkit {
 
 static_assert(sizeof(GVZPropertySlots::Slot) == 4 * sizeof(void*));
 
-auto GVZPropertySlots::find(std::u16string_view category, std::u16string_view name) const noexcept -> Position
+auto GVZPropertySlots::find(std::u16string_view category, std::u16string_view name) const -> Position
 {
     const auto holds = [&](const Slot& slot) { return slot.name->view() == name && slot.category->view() == category; };
     if (m_table.empty()) {
@@ -38,12 +38,8 @@ auto GVZPropertySlots::insert(const GVZString& category, const GVZString& name, 
     m_slots.push_back({&category, &name});
     if (m_order)
         m_order->current = false;
-    if (!m_table.empty()) {
-        std::size_t i = home(category.view(), name.view());
-        while (m_table[i] != 0)
-            i = (i + 1) & (m_table.size() - 1);
-        m_table[i] = position + 1;
-    }
+    if (!m_table.empty())
+        place(position);
     return position;
 }
 
@@ -146,14 +142,17 @@ void GVZPropertySlots::rehash(std::size_t tableSize)
 {
     std::vector<Position> table(tableSize, 0);
     m_table.swap(table);
-    const std::size_t mask = tableSize - 1;
-    for (Position position = 0; position < m_slots.size(); ++position) {
-        const Slot& slot = m_slots[position];
-        std::size_t i = home(slot.category->view(), slot.name->view());
-        while (m_table[i] != 0)
-            i = (i + 1) & mask;
-        m_table[i] = position + 1;
-    }
+    for (Position position = 0; position < m_slots.size(); ++position)
+        place(position);
+}
+
+void GVZPropertySlots::place(Position position) noexcept
+{
+    const Slot& slot = m_slots[position];
+    std::size_t i = home(slot.category->view(), slot.name->view());
+    while (m_table[i] != 0)
+        i = (i + 1) & (m_table.size() - 1);
+    m_table[i] = position + 1;
 }
 
 } // namespace GVZToolkit

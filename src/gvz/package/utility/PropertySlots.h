@@ -35,7 +35,7 @@ public:
     /// More additions than this are beyond any container.
     static constexpr std::uint64_t kLastSequence = (std::uint64_t{1} << 63) - 1;
 
-    Position find(std::u16string_view category, std::u16string_view name) const noexcept;
+    Position find(std::u16string_view category, std::u16string_view name) const;
     /// The slot of the category and name, which is added empty if there is none: `added` tells. Only the allocation
     /// can fail, and then nothing has changed.
     Position insert(const GVZString& category, const GVZString& name, bool& added);
@@ -62,6 +62,8 @@ private:
     std::size_t home(std::u16string_view category, std::u16string_view name) const noexcept;
     void reserveOneMore();
     void rehash(std::size_t tableSize);
+    /// Enters the slot in the table, which has room.
+    void place(Position position) noexcept;
 
     /// The order of key of all the slots, which a few are sorted in afresh each time.
     struct tOrder
