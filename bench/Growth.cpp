@@ -116,7 +116,7 @@ struct Growth
     PackageBuilder (*package)(std::size_t count);
     /// How many of the things a loaded sheet shows.
     std::size_t (*count)(Host::Sheet& sheet);
-    std::optional<double> target = 15;
+    std::optional<double> target = 12.5;
 };
 
 Trial visit(const Growth& growth, std::size_t size, const TempFolder& folder)

@@ -87,11 +87,11 @@ void modelMemory(benchmark::State& state)
 void addObjectDefinitionFigures()
 {
     constexpr char kFloor[] = "expat with empty handlers";
-    addFigure("model/read", {"an object definition of 100,000 instances with ten properties each", kFloor, 6},
+    addFigure("model/read", {"an object definition of 100,000 instances with ten properties each", kFloor, 3.5},
               [](benchmark::State& state) { readModel(state, /*withDestruction=*/false); });
-    addFigure("model/destroy", {"the same with its destruction", kFloor, 8},
+    addFigure("model/destroy", {"the same with its destruction", kFloor, 4},
               [](benchmark::State& state) { readModel(state, /*withDestruction=*/true); });
-    addFigure("model/memory", {"the memory that this model holds", "", 400, "bytes a property"}, modelMemory);
+    addFigure("model/memory", {"the memory that this model holds", "", 160, "bytes a property"}, modelMemory);
 }
 
 } // namespace Bench

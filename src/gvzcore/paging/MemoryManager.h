@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t kKeepLimit = 409;
     static constexpr std::size_t kRecordsPerBlock = 4094;
 
-    /// Stands for one paged object, wherever that is. Called under the lock.
+    /// Stands for one paged object while it is in memory. Called under the lock.
     class tInfoHolderBase
     {
     public:
@@ -77,6 +77,8 @@ public:
     GVZPagingStrategyBase& strategy() const noexcept { return *m_strategy; }
     GVZPagingAdapter& adapter() const noexcept;
     std::size_t usedCount() const noexcept { return m_usedCount; }
+    /// The most records in use before the strategy pages objects out.
+    std::size_t pageOutLimit() const noexcept { return m_pageOutLimit; }
     /// The head of the list of records in use, which has the most recently taken first.
     tRecord* usedRecords() const noexcept { return m_used; }
 

@@ -2,6 +2,8 @@
 
 #include "Elements.h"
 
+#include <thread>
+
 using namespace GVZToolkit;
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -35,9 +37,24 @@ GVZPropertyContainer* addOwned(GVZPropertyContainer& parent, const GVZString& id
 
 } // namespace
 
-TEST(PropertyContainer, FindsByCategoryAndNameAndKeepsBothOrders)
+/// How many properties without a value a container holds before those of a test: a few are searched in turn, and
+/// many through a table.
+class PropertyContainerOfSize : public testing::TestWithParam<int>
 {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < GetParam(); ++i)
+            container.addPropertyByValues(GVZString(std::to_string(i)), {}, u"F");
+    }
+
     GVZPropertyContainer container;
+};
+
+INSTANTIATE_TEST_SUITE_P(, PropertyContainerOfSize, testing::Values(0, 100));
+
+TEST_P(PropertyContainerOfSize, FindsByCategoryAndNameAndKeepsBothOrders)
+{
     container.addPropertyByValues(u"b", u"0", u"Y");
     container.addPropertyByValues(u"a", u"1", u"Y");
     GVZProperty* lone = container.addPropertyByValues(u"a", u"2", u"X");
@@ -60,11 +77,27 @@ TEST(PropertyContainer, FindsByCategoryAndNameAndKeepsBothOrders)
     EXPECT_EQ(thrownBy([&] { container.addProperty(&kept, true); }), "GVZUnexpectedException: kept");
     EXPECT_EQ(container.getProperties(u"W"), nullptr);
     EXPECT_FALSE(container.getAllProperties(u"W")->valid());
+    container.removeProperty(container.addPropertyByValues(u"k", u"9", u"W"), true);
+    EXPECT_FALSE(container.getProperties(u"W")->valid());
 
     container.removeProperty(lone, true);
     EXPECT_FALSE(container.getProperties(u"X")->valid());
     EXPECT_EQ(valuesByKey(container), u"514");
-    EXPECT_EQ(container.propertyCount(), 3U);
+    EXPECT_EQ(container.propertyCount(), 3U + GetParam());
+    EXPECT_EQ(container.findProperty(u"99", u"F") != nullptr, GetParam() == 100);
+}
+
+TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
+{
+    container.addPropertyByValues(u"b", u"1", u"Y");
+    container.addPropertyByValues(u"a", u"2", u"Y");
+    std::vector<GVZString> seen(4);
+    {
+        std::vector<std::jthread> readers;
+        for (GVZString& values : seen)
+            readers.emplace_back([&] { values = valuesByKey(container, u"Y") + valuesByKey(container); });
+    }
+    EXPECT_THAT(seen, testing::Each(GVZString(u"2121")));
 }
 
 TEST(PropertyContainer, CopiesWhatItDoesNotOwnAndRemovesByKey)

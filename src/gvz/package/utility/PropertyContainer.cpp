@@ -30,64 +30,48 @@ void moveAppend(std::vector<To>& out, std::vector<From>& from)
 class GVZPropertyContainer::IndexIterator final : public PropertyKVIterator
 {
 public:
-    IndexIterator(Index::const_iterator first, Index::const_iterator end, const GVZString* category)
-        : m_first(first), m_end(end), m_category(category)
+    IndexIterator(const GVZPropertySlots& slots, std::vector<Position> positions, bool oneCategory)
+        : m_slots(slots), m_positions(std::move(positions)), m_oneCategory(oneCategory)
     {
         reset();
     }
 
-    void reset() override { settleFrom(m_first); }
-    bool valid() override { return m_current != m_end; }
+    void reset() override { settleFrom(0); }
+    bool valid() override { return m_current < m_positions.size(); }
     bool next() override
     {
         if (valid())
-            settleFrom(std::next(m_current));
+            settleFrom(m_current + 1);
         return valid();
     }
-    const GVZString& key() override
-    {
-        require(u"Cannot get key from iterator");
-        return *m_current->first.name;
-    }
-    GVZProperty*& value() override
-    {
-        require(u"Cannot get value from iterator");
-        return m_value = m_current->second.property;
-    }
+    const GVZString& key() override { return *current(u"Cannot get key from iterator").name; }
+    GVZProperty*& value() override { return m_value = current(u"Cannot get value from iterator").property; }
 
 private:
-    void settleFrom(Index::const_iterator position)
+    void settleFrom(std::size_t next)
     {
-        const auto inRange = [&] {
-            return position != m_end && (!m_category || *position->first.category == *m_category);
-        };
-        while (inRange() && !position->second.property)
-            ++position;
-        m_current = inRange() ? position : m_end;
+        while (next < m_positions.size() && !m_slots[m_positions[next]].property)
+            ++next;
+        m_current = next;
     }
 
-    void require(const char16_t* pastCategory, const std::source_location& where = std::source_location::current())
+    const Slot& current(const char16_t* pastCategory,
+                        const std::source_location& where = std::source_location::current())
     {
-        if (valid())
-            return;
-        if (m_category)
-            throw GVZIllegalStateException(pastCategory, where);
-        throw GVZDoesNotExistException(u"No more elements", where);
+        if (!valid()) {
+            if (m_oneCategory)
+                throw GVZIllegalStateException(pastCategory, where);
+            throw GVZDoesNotExistException(u"No more elements", where);
+        }
+        return m_slots[m_positions[m_current]];
     }
 
-    Index::const_iterator m_first, m_end, m_current;
-    const GVZString* m_category;
+    const GVZPropertySlots& m_slots;
+    std::vector<Position> m_positions; // in order of key
+    bool m_oneCategory;
+    std::size_t m_current = 0;
     GVZProperty* m_value = nullptr;
 };
-
-bool GVZPropertyContainer::Key::operator<(const Key& other) const
-{
-    if (category != other.category) {
-        if (const int order = category->view().compare(other.category->view()); order != 0)
-            return order < 0;
-    }
-    return name != other.name && name->view() < other.name->view();
-}
 
 void GVZPropertyContainer::_Serializer::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
 {
@@ -108,9 +92,9 @@ GVZPropertyContainer::~GVZPropertyContainer()
 
 void GVZPropertyContainer::releaseProperties() noexcept
 {
-    for (auto& [key, slot] : m_index)
-        release(slot);
-    m_index.clear();
+    for (Position position = 0; position < m_slots.size(); ++position)
+        release(position);
+    m_slots = {};
 }
 
 void GVZPropertyContainer::notifyOwnableDeletion(IGVZOwnable& ownable)
@@ -119,33 +103,32 @@ void GVZPropertyContainer::notifyOwnableDeletion(IGVZOwnable& ownable)
     if (!property)
         return;
 
-    auto entry = m_index.end();
-    ignoringFailure([&] { entry = m_index.find(Key(*property)); });
+    auto position = GVZPropertySlots::kNone;
+    ignoringFailure([&] { position = m_slots.find(property->category().view(), property->name().view()); });
     // The property has to be forgotten even when its key cannot be paged in, or has changed.
-    const auto holdsIt = [&](const Index::value_type& candidate) { return candidate.second.property == property; };
-    if (entry == m_index.end() || !holdsIt(*entry))
-        entry = std::ranges::find_if(m_index, holdsIt);
-    if (entry != m_index.end())
-        vacate(entry->second);
+    const auto holdsIt = [&](const Slot& slot) { return slot.property == property; };
+    if (position == GVZPropertySlots::kNone || !holdsIt(m_slots[position])) {
+        const auto found = std::ranges::find_if(m_slots, holdsIt);
+        position = found == m_slots.end() ? GVZPropertySlots::kNone : static_cast<Position>(found - m_slots.begin());
+    }
+    if (position != GVZPropertySlots::kNone)
+        vacate(m_slots[position]);
 }
 
 GVZProperty* GVZPropertyContainer::findProperty(const GVZString& name, const GVZString& category) const
 {
-    const auto entry = m_index.find(Key(category, name));
-    return entry == m_index.end() ? nullptr : entry->second.property;
+    const Position position = m_slots.find(category.view(), name.view());
+    return position == GVZPropertySlots::kNone ? nullptr : m_slots[position].property;
 }
 
 std::unique_ptr<GVZPropertyContainer::PropertyKVIterator>
 GVZPropertyContainer::getProperties(const GVZString& category) const
 {
-    const auto first = firstOf(category);
-    const GVZString* only = nullptr;
-    if (!category.empty()) {
-        if (first == m_index.end() || *first->first.category != category)
-            return nullptr;
-        only = first->first.category;
-    }
-    return allocate<IndexIterator>(u"Failed to allocate iterator", first, m_index.end(), only);
+    const bool oneCategory = !category.empty();
+    std::vector<Position> positions = m_slots.inOrderOfKey(oneCategory ? &category : nullptr);
+    if (oneCategory && positions.empty())
+        return nullptr;
+    return allocate<IndexIterator>(u"Failed to allocate iterator", m_slots, std::move(positions), oneCategory);
 }
 
 std::unique_ptr<GVZPropertyContainer::PropertyIterator>
@@ -168,9 +151,9 @@ void GVZPropertyContainer::addProperty(GVZProperty* property, bool own)
     if (!property)
         throw GVZNullPointerException(u"Property was null");
 
-    const auto [entry, isNew] = m_index.try_emplace(Key(*property));
-    Slot& slot = entry->second;
-    if (slot.property == property) {
+    bool added = false;
+    const Position position = m_slots.insert(property->category(), property->name(), added);
+    if (m_slots[position].property == property) {
         if (own)
             property->own(*this);
         return;
@@ -182,13 +165,13 @@ void GVZPropertyContainer::addProperty(GVZProperty* property, bool own)
             copy = allocate<GVZProperty>(u"Failed to allocate new property", *property);
         (own ? *property : *copy).own(*this);
     } catch (...) {
-        if (isNew)
-            m_index.erase(entry); // the category and the name stay unknown
+        if (added)
+            m_slots.removeAdded(); // the category and the name stay unknown
         throw;
     }
 
-    release(slot);
-    fill(slot, own ? *property : *copy.release(), false);
+    release(position);
+    fill(position, own ? *property : *copy.release(), false);
 }
 
 GVZProperty* GVZPropertyContainer::addProperty(std::unique_ptr<GVZProperty> property)
@@ -202,15 +185,14 @@ void GVZPropertyContainer::removeProperty(GVZProperty* property, bool destroy)
     if (!property)
         throw GVZNullPointerException(u"Property was null");
 
-    const auto entry = m_index.find(Key(*property));
-    if (entry == m_index.end() || !entry->second.property)
+    const Position position = m_slots.find(property->category().view(), property->name().view());
+    if (position == GVZPropertySlots::kNone || !m_slots[position].property)
         return;
 
-    Slot& slot = entry->second;
-    if (!destroy && slot.property->disown(*this, true))
-        vacate(slot);
+    if (!destroy && m_slots[position].property->disown(*this, true))
+        vacate(m_slots[position]);
     else
-        release(slot);
+        release(position);
 }
 
 void GVZPropertyContainer::addPropertyContainer(std::unique_ptr<GVZPropertyContainer> container)
@@ -297,10 +279,11 @@ void GVZPropertyContainer::serializeXML(GVZXMLSerializer& serializer, std::uint3
 
 bool GVZPropertyContainer::borrowProperty(GVZProperty& property)
 {
-    Slot& slot = m_index[Key(property)];
-    if (slot.property)
+    bool added = false;
+    const Position position = m_slots.insert(property.category(), property.name(), added);
+    if (m_slots[position].property)
         return false;
-    fill(slot, property, true);
+    fill(position, property, true);
     return true;
 }
 
@@ -334,9 +317,12 @@ void GVZPropertyContainer::serializeEachProperty(GVZXMLSerializer& serializer, s
         property->serializeXML(serializer, flags);
 }
 
-void GVZPropertyContainer::fill(Slot& slot, GVZProperty& property, bool borrowed) noexcept
+void GVZPropertyContainer::fill(Position position, GVZProperty& property, bool borrowed) noexcept
 {
-    slot = {&property, m_nextSequence++, borrowed};
+    Slot& slot = m_slots[position];
+    slot.property = &property;
+    slot.sequence = m_nextSequence++ & GVZPropertySlots::kLastSequence;
+    slot.borrowed = borrowed;
     ++m_propertyCount;
 }
 
@@ -346,8 +332,9 @@ void GVZPropertyContainer::vacate(Slot& slot) noexcept
     --m_propertyCount;
 }
 
-void GVZPropertyContainer::release(Slot& slot) noexcept
+void GVZPropertyContainer::release(Position position) noexcept
 {
+    Slot& slot = m_slots[position];
     GVZProperty* const property = slot.property;
     if (!property)
         return;
@@ -359,11 +346,9 @@ void GVZPropertyContainer::release(Slot& slot) noexcept
 std::vector<GVZProperty*> GVZPropertyContainer::inOrderOfAddition(const GVZString& category) const
 {
     std::vector<std::pair<std::uint64_t, GVZProperty*>> found;
-    for (auto entry = firstOf(category); entry != m_index.end(); ++entry) {
-        const auto& [key, slot] = *entry;
-        if (!category.empty() && *key.category != category)
-            break;
-        if (slot.property)
+    const GVZString* only = category.empty() ? nullptr : &category;
+    for (const Slot& slot : m_slots) {
+        if (slot.property && GVZPropertySlots::isOf(slot, only))
             found.emplace_back(slot.sequence, slot.property);
     }
     std::ranges::sort(found);
@@ -373,11 +358,6 @@ std::vector<GVZProperty*> GVZPropertyContainer::inOrderOfAddition(const GVZStrin
     for (const auto& [sequence, property] : found)
         properties.push_back(property);
     return properties;
-}
-
-GVZPropertyContainer::Index::const_iterator GVZPropertyContainer::firstOf(const GVZString& category) const
-{
-    return m_index.lower_bound(Key(category, GVZString()));
 }
 
 } // namespace GVZToolkit

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gvz/package/Property.h"
+#include "gvz/package/utility/PropertySlots.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -107,38 +107,19 @@ private:
         GVZPropertyContainer& m_container;
     };
 
-    /// Points to pooled texts, and orders by what they say.
-    struct Key
-    {
-        explicit Key(const GVZProperty& property) : Key(property.category(), property.name()) {}
-        Key(const GVZString& inCategory, const GVZString& named) noexcept : category(&inCategory), name(&named) {}
-        bool operator<(const Key& other) const;
-
-        const GVZString* category;
-        const GVZString* name;
-    };
-
-    /// Stays when its property is removed, which keeps iterators valid and the category known.
-    struct Slot
-    {
-        GVZProperty* property = nullptr;
-        std::uint64_t sequence = 0; // the order of addition
-        bool borrowed = false;
-    };
-
-    using Index = std::map<Key, Slot>;
+    using Slot = GVZPropertySlots::Slot;
+    using Position = GVZPropertySlots::Position;
     class IndexIterator;
 
     /// Deletes what it owns and leaves the rest, as a destructor does.
     void releaseProperties() noexcept;
     void giveId(GVZXMLSerializer& serializer);
-    void fill(Slot& slot, GVZProperty& property, bool borrowed) noexcept;
+    void fill(Position position, GVZProperty& property, bool borrowed) noexcept;
     void vacate(Slot& slot) noexcept;
-    void release(Slot& slot) noexcept;
+    void release(Position position) noexcept;
     std::vector<GVZProperty*> inOrderOfAddition(const GVZString& category) const;
-    Index::const_iterator firstOf(const GVZString& category) const;
 
-    Index m_index;
+    GVZPropertySlots m_slots;
     std::size_t m_propertyCount = 0;
     std::uint64_t m_nextSequence = 0;
     std::vector<std::unique_ptr<GVZPropertyContainer>> m_owned;

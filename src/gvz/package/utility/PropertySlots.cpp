@@ -1,0 +1,158 @@
+#include "gvz/package/utility/PropertySlots.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <mutex>
+
+namespace GVZToolkit {
+
+static_assert(sizeof(GVZPropertySlots::Slot) == 4 * sizeof(void*));
+
+auto GVZPropertySlots::find(std::u16string_view category, std::u16string_view name) const -> Position
+{
+    const auto holds = [&](const Slot& slot) { return slot.name->view() == name && slot.category->view() == category; };
+    if (m_table.empty()) {
+        const auto found = std::ranges::find_if(m_slots, holds);
+        return found == m_slots.end() ? kNone : static_cast<Position>(found - m_slots.begin());
+    }
+    // Slots are never taken out of the table but the one just added, so a search may stop at the first gap.
+    const std::size_t mask = m_table.size() - 1;
+    for (std::size_t i = home(category, name);; i = (i + 1) & mask) {
+        if (m_table[i] == 0)
+            return kNone;
+        if (holds(m_slots[m_table[i] - 1]))
+            return m_table[i] - 1;
+    }
+}
+
+auto GVZPropertySlots::insert(const GVZString& category, const GVZString& name, bool& added) -> Position
+{
+    const Position found = find(category.view(), name.view());
+    added = found == kNone;
+    if (!added)
+        return found;
+
+    reserveOneMore();
+    const auto position = static_cast<Position>(m_slots.size());
+    m_slots.push_back({&category, &name});
+    if (m_order)
+        m_order->current = false;
+    if (!m_table.empty())
+        place(position);
+    return position;
+}
+
+void GVZPropertySlots::removeAdded() noexcept
+{
+    const Slot& slot = m_slots.back();
+    if (!m_table.empty()) {
+        // The newest is the last of its cluster to arrive, so nothing after it relies on its cell being taken.
+        std::size_t i = home(slot.category->view(), slot.name->view());
+        while (m_table[i] != m_slots.size())
+            i = (i + 1) & (m_table.size() - 1);
+        m_table[i] = 0;
+    }
+    m_slots.pop_back();
+    if (m_order)
+        m_order->current = false;
+}
+
+std::vector<GVZPropertySlots::Position> GVZPropertySlots::inOrderOfKey(const GVZString* category) const
+{
+    if (!m_order)
+        return sorted(category);
+    std::vector<Position> positions;
+    for (const Position position : order()) {
+        if (isOf(m_slots[position], category))
+            positions.push_back(position);
+    }
+    return positions;
+}
+
+const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
+{
+    if (!m_order->current.load(std::memory_order_acquire)) {
+        static std::mutex sorting;
+        const std::lock_guard lock(sorting);
+        if (!m_order->current.load(std::memory_order_relaxed)) {
+            m_order->positions = sorted(nullptr);
+            m_order->current.store(true, std::memory_order_release);
+        }
+    }
+    return m_order->positions;
+}
+
+std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const
+{
+    // Sorted as views, which reach the characters at once: going through the slot and the string for every comparison
+    // is most of the time that a large container takes.
+    struct Keyed
+    {
+        std::u16string_view category;
+        std::u16string_view name;
+        Position position;
+
+        bool operator<(const Keyed& other) const noexcept
+        {
+            const int order = category.compare(other.category);
+            return order != 0 ? order < 0 : name.compare(other.name) < 0;
+        }
+    };
+    std::vector<Keyed> keyed;
+    for (Position position = 0; position < m_slots.size(); ++position) {
+        const Slot& slot = m_slots[position];
+        if (isOf(slot, category))
+            keyed.push_back({slot.category->view(), slot.name->view(), position});
+    }
+    std::sort(keyed.begin(), keyed.end());
+
+    std::vector<Position> positions(keyed.size());
+    std::ranges::transform(keyed, positions.begin(), &Keyed::position);
+    return positions;
+}
+
+bool GVZPropertySlots::isOf(const Slot& slot, const GVZString* category) noexcept
+{
+    return !category || slot.category == category || *slot.category == *category;
+}
+
+std::size_t GVZPropertySlots::home(std::u16string_view category, std::u16string_view name) const noexcept
+{
+    const std::hash<std::u16string_view> hash;
+    return (hash(category) * 31 + hash(name)) & (m_table.size() - 1);
+}
+
+void GVZPropertySlots::reserveOneMore()
+{
+    const std::size_t size = m_slots.size();
+    if (size == m_slots.capacity()) {
+        // Most containers hold a handful of properties, for which doubling would waste a third of their room.
+        m_slots.reserve(size < kFew ? size + 2 : size * 2);
+    }
+    // At most half full, so that a search meets a gap soon.
+    if (size + 1 > kFew && 2 * (size + 1) > m_table.size()) {
+        if (!m_order)
+            m_order = std::make_unique<tOrder>();
+        rehash(std::bit_ceil(2 * (size + 1)));
+    }
+}
+
+void GVZPropertySlots::rehash(std::size_t tableSize)
+{
+    std::vector<Position> table(tableSize, 0);
+    m_table.swap(table);
+    for (Position position = 0; position < m_slots.size(); ++position)
+        place(position);
+}
+
+void GVZPropertySlots::place(Position position) noexcept
+{
+    const Slot& slot = m_slots[position];
+    std::size_t i = home(slot.category->view(), slot.name->view());
+    while (m_table[i] != 0)
+        i = (i + 1) & (m_table.size() - 1);
+    m_table[i] = position + 1;
+}
+
+} // namespace GVZToolkit
