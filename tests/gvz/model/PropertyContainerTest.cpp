@@ -217,4 +217,23 @@ TEST(PropertyContainer, DeletesNestedContainersInOrderHoweverDeep)
         addWatched(*deepest, u"z");
     }
     EXPECT_EQ(watcher.order, "0abcdefgz");
+
+    // Properties go in order of category and name, in a small container and in one past the few that are searched in
+    // turn.
+    for (const int count : {3, 20}) {
+        watcher.order.clear();
+        std::string expected;
+        {
+            GVZPropertyContainer container;
+            for (int i = count - 1; i >= 0; --i) {
+                const GVZString value(std::to_string(100 + i));
+                container.addPropertyByValues(value, value, i % 2 ? u"odd" : u"even")->addOwner(watcher);
+            }
+            for (const int parity : {0, 1}) {
+                for (int i = parity; i < count; i += 2)
+                    expected += std::to_string(100 + i);
+            }
+        }
+        EXPECT_EQ(watcher.order, expected);
+    }
 }
