@@ -95,10 +95,7 @@ void GVZPropertyContainer::releaseProperties() noexcept
     // In order of category and name, as their further owners hear of it; in order of addition when there is no memory
     // to sort them.
     std::vector<Position> inOrderOfKey;
-    try {
-        inOrderOfKey = m_slots.inOrderOfKey(nullptr);
-    } catch (...) {
-    }
+    ignoringFailure([&] { inOrderOfKey = m_slots.inOrderOfKey(nullptr); });
     for (const Position position : inOrderOfKey)
         release(position);
     for (Position position = 0; position < m_slots.size(); ++position)
