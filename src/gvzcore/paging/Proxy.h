@@ -3,6 +3,7 @@
 #include "gvzcore/Exception.h"
 #include "gvzcore/paging/MemoryManager.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,25 +87,36 @@ private:
     class tPlace
     {
     public:
-        bool isMade() const noexcept { return m_word != 0; }
-        Record* record() const noexcept { return m_word & kStored ? nullptr : reinterpret_cast<Record*>(m_word); }
+        /// The one question that may be asked without the lock: once made, a place stays made, whether the manager
+        /// moves the T in or out meanwhile.
+        bool isMade() const noexcept { return word() != 0; }
+        Record* record() const noexcept
+        {
+            const std::uintptr_t word = this->word();
+            return word & kStored ? nullptr : reinterpret_cast<Record*>(word);
+        }
         /// Meaningful while the T is not in memory.
         std::int32_t key() const noexcept
         {
-            return m_word & kStored ? static_cast<std::int32_t>(static_cast<std::uint32_t>(m_word >> 1))
-                                    : kNoArchiveKey;
+            const std::uintptr_t word = this->word();
+            return word & kStored ? static_cast<std::int32_t>(static_cast<std::uint32_t>(word >> 1)) : kNoArchiveKey;
         }
 
-        void setRecord(Record* record) noexcept { m_word = reinterpret_cast<std::uintptr_t>(record); }
+        void setRecord(Record* record) noexcept { setWord(reinterpret_cast<std::uintptr_t>(record)); }
         void setKey(std::int32_t key) noexcept
         {
-            m_word = static_cast<std::uintptr_t>(static_cast<std::uint32_t>(key)) << 1 | kStored;
+            setWord(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(key)) << 1 | kStored);
         }
 
     private:
         static constexpr std::uintptr_t kStored = 1;
 
-        std::uintptr_t m_word = 0;
+        // Everything but isMade() runs under the lock, which orders it; relaxed access costs nothing more than a
+        // plain word.
+        std::uintptr_t word() const noexcept { return m_word.load(std::memory_order_relaxed); }
+        void setWord(std::uintptr_t word) noexcept { m_word.store(word, std::memory_order_relaxed); }
+
+        std::atomic<std::uintptr_t> m_word = 0;
     };
 
     /// The T while it is in memory, and what the manager calls to page it out. Called under the lock.
