@@ -25,7 +25,7 @@ bool NamedMutex::acquire(std::chrono::milliseconds patience) noexcept
 {
     constexpr std::chrono::milliseconds kPollInterval{10};
     sockaddr_un address{AF_UNIX, {}};
-    static_assert(sizeof address.sun_path == std::tuple_size_v<decltype(m_name)> + 1);
+    static_assert(sizeof address.sun_path == kMaxNameBytes + 1);
     // The name is the whole of the address after its first NUL, padding included.
     std::ranges::copy(m_name, address.sun_path + 1);
 

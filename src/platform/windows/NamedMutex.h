@@ -10,7 +10,9 @@
 class NamedMutex
 {
 public:
-    /// A name is cut at 107 bytes.
+    /// The room for a name in a socket address, past its leading NUL; a longer name is cut there.
+    static constexpr std::size_t kMaxNameBytes = 107;
+
     explicit NamedMutex(std::string_view name) noexcept;
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
@@ -23,6 +25,6 @@ public:
     bool acquire(std::chrono::milliseconds patience) noexcept;
 
 private:
-    std::array<char, 107> m_name{};
+    std::array<char, kMaxNameBytes> m_name{};
     int m_socket;
 };

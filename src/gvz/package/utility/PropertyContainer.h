@@ -22,8 +22,8 @@ public:
     explicit GVZPropertyContainer(GVZString id = {}) noexcept;
     GVZPropertyContainer(const GVZPropertyContainer&) = delete;
     GVZPropertyContainer& operator=(const GVZPropertyContainer&) = delete;
-    /// Deletes the properties that it owns, and then the containers that it owns, in the order of addition and each
-    /// as a whole before the next, however deeply those nest.
+    /// Deletes the properties that it owns, in order of category and name, and then the containers that it owns, in
+    /// the order of addition and each as a whole before the next, however deeply those nest.
     ~GVZPropertyContainer() override;
 
     void notifyOwnableDeletion(IGVZOwnable& ownable) override;
