@@ -4,6 +4,10 @@
 #include "platform/windows/Unicode.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 namespace GVZCore {
 namespace {
@@ -22,6 +26,27 @@ bool isSameASCII(std::string_view utf8, std::u16string_view text) noexcept
                               [](unsigned char byte, char16_t unit) { return byte < 0x80 && byte == unit; });
 }
 
+// Equal to the hash of the same text in a std::u16string, which GVZString::hash() gives.
+std::size_t hashOf(std::u16string_view text) noexcept
+{
+    return std::hash<std::u16string_view>{}(text);
+}
+
+std::size_t hashOf(const GVZString& text) noexcept
+{
+    return text.hash();
+}
+
+bool holds(const auto& entry, std::u16string_view text) noexcept
+{
+    return entry.units && std::u16string_view(entry.units, entry.size) == text;
+}
+
+bool holds(const auto& entry, const GVZString& text) noexcept
+{
+    return *entry.text == text;
+}
+
 } // namespace
 
 GVZStringPool& GVZStringPool::instance()
@@ -30,7 +55,7 @@ GVZStringPool& GVZStringPool::instance()
     return pool;
 }
 
-GVZStringPool::GVZStringPool() : m_empty(&*m_strings.emplace().first)
+GVZStringPool::GVZStringPool() : m_table(kFirstTableSize), m_empty(&m_strings.emplace_back())
 {
     m_mutex.init();
 }
@@ -41,8 +66,43 @@ const GVZString* GVZStringPool::pooled(const Text& text)
     if (text.empty())
         return m_empty;
     const std::lock_guard lock(m_mutex);
-    const auto found = m_strings.find(text);
-    return &*(found != m_strings.end() ? found : m_strings.emplace(text).first);
+    return pooledLocked(text);
+}
+
+template <class Text>
+const GVZString* GVZStringPool::pooledLocked(const Text& text)
+{
+    if (2 * (m_strings.size() + 1) > m_table.size())
+        growTable();
+
+    const std::size_t hash = hashOf(text);
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t i = hash & mask;
+    for (; m_table[i].text; i = (i + 1) & mask) {
+        if (m_table[i].hash == hash && holds(m_table[i], text))
+            return m_table[i].text;
+    }
+
+    const GVZString& pooled = m_strings.emplace_back(text);
+    const bool wide = pooled.bytes() == pooled.chars() * sizeof(char16_t);
+    m_table[i] = {
+        .hash = hash, .units = wide ? pooled.view().data() : nullptr, .size = pooled.chars(), .text = &pooled};
+    return &pooled;
+}
+
+void GVZStringPool::growTable()
+{
+    std::vector<Entry> table(2 * m_table.size());
+    const std::size_t mask = table.size() - 1;
+    for (const Entry& entry : m_table) {
+        if (!entry.text)
+            continue;
+        std::size_t i = entry.hash & mask;
+        while (table[i].text)
+            i = (i + 1) & mask;
+        table[i] = entry;
+    }
+    m_table = std::move(table);
 }
 
 const GVZString* GVZStringPool::insert(const GVZString& text)
@@ -50,25 +110,90 @@ const GVZString* GVZStringPool::insert(const GVZString& text)
     return pooled(text);
 }
 
+/// A text to look up in m_recent: its slot, and its first bytes as an entry holds them.
+class GVZStringPool::Probe
+{
+public:
+    explicit Probe(std::string_view utf8) noexcept
+        : m_utf8(utf8),
+          m_size(
+              static_cast<std::uint32_t>(std::min<std::size_t>(utf8.size(), std::numeric_limits<std::uint32_t>::max())))
+    {
+        std::array<char, Recent::kInlineBytes> padded{};
+        std::memcpy(padded.data(), utf8.data(), std::min(utf8.size(), padded.size()));
+        std::memcpy(m_words.data(), padded.data(), padded.size());
+        // Any spread will do. For a short text this one reads each byte once, and waits on no byte before the next.
+        const std::uint64_t mixed =
+            isInline() ? m_words[0] ^ std::rotl(m_words[1], 29) ^ m_size : tGVZFNV1A64HashKernel<char>{}(utf8);
+        static_assert(std::has_single_bit(kRecentSlots));
+        m_slot = static_cast<std::size_t>((mixed * 0x9e3779b97f4a7c15) >> (64 - std::countr_zero(kRecentSlots)));
+    }
+
+    std::string_view utf8() const noexcept { return m_utf8; }
+    std::size_t slot() const noexcept { return m_slot; }
+
+    /// The entry's text, if it was made from this UTF-8.
+    const GVZString* match(const Recent& recent) const noexcept
+    {
+        const std::uint32_t sequence = recent.sequence.load(std::memory_order_acquire);
+        const std::uint32_t size = recent.size.load(std::memory_order_relaxed);
+        const GVZString* text = recent.text.load(std::memory_order_relaxed);
+        bool same = size == m_size;
+        for (std::size_t i = 0; i < m_words.size(); ++i)
+            same = same && recent.utf8[i].load(std::memory_order_relaxed) == m_words[i];
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (!same || !text || sequence % 2 != 0 || recent.sequence.load(std::memory_order_relaxed) != sequence)
+            return nullptr;
+        // A pooled text never changes, so a long one may be compared after the entry has moved on.
+        return isInline() || isSameASCII(m_utf8, text->view()) ? text : nullptr;
+    }
+
+    void remember(Recent& recent, const GVZString* text) const noexcept
+    {
+        // Writers take turns under the lock, so only a reader can see an entry half written, and it then misses.
+        const std::uint32_t sequence = recent.sequence.load(std::memory_order_relaxed);
+        recent.sequence.store(sequence + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        recent.size.store(m_size, std::memory_order_relaxed);
+        recent.text.store(text, std::memory_order_relaxed);
+        for (std::size_t i = 0; i < m_words.size(); ++i)
+            recent.utf8[i].store(m_words[i], std::memory_order_relaxed);
+        recent.sequence.store(sequence + 2, std::memory_order_release);
+    }
+
+private:
+    bool isInline() const noexcept { return m_utf8.size() <= Recent::kInlineBytes; }
+
+    std::string_view m_utf8;
+    std::uint32_t m_size;
+    std::array<std::uint64_t, Recent::kInlineBytes / sizeof(std::uint64_t)> m_words{};
+    std::size_t m_slot = 0;
+};
+
 const GVZString* GVZStringPool::insertUTF8(std::string_view utf8)
 {
-    auto& recent = m_recent[tGVZFNV1A64HashKernel<char>{}(utf8) % m_recent.size()];
-    const GVZString* text = recent.load(std::memory_order_acquire);
-    if (!text || !isSameASCII(utf8, text->view())) {
-        text = decodeAndInsert(utf8);
-        recent.store(text, std::memory_order_release);
-    }
-    return text;
+    if (utf8.empty())
+        return m_empty;
+    const Probe probe(utf8);
+    const GVZString* text = probe.match(m_recent[probe.slot()]);
+    return text ? text : decodeAndInsert(probe);
 }
 
-const GVZString* GVZStringPool::decodeAndInsert(std::string_view utf8)
+const GVZString* GVZStringPool::decodeAndInsert(const Probe& probe)
 {
+    const std::string_view utf8 = probe.utf8();
     std::array<char16_t, 256> buffer;
-    if (utf8.size() > buffer.size())
-        return pooled(GVZString(utf8));
     char16_t* end = buffer.data();
-    Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
-    return pooled(std::u16string_view(buffer.data(), end));
+    std::optional<GVZString> longText;
+    if (utf8.size() > buffer.size())
+        longText.emplace(utf8);
+    else
+        Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
+
+    const std::lock_guard lock(m_mutex);
+    const GVZString* text = longText ? pooledLocked(*longText) : pooledLocked(std::u16string_view(buffer.data(), end));
+    probe.remember(m_recent[probe.slot()], text);
+    return text;
 }
 
 } // namespace GVZCore

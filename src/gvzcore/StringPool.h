@@ -5,7 +5,8 @@
 
 #include <array>
 #include <atomic>
-#include <unordered_set>
+#include <deque>
+#include <vector>
 
 namespace GVZCore {
 
@@ -24,30 +25,53 @@ public:
     const GVZString* empty() const noexcept { return m_empty; }
 
 private:
-    struct Hash
+    /// A pooled text in the table, with what a search compares, so that it reaches no string but the one it finds.
+    struct Entry
     {
-        using is_transparent = void;
-        std::size_t operator()(const GVZString& text) const { return text.hash(); }
-        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+        std::size_t hash = 0;
+        /// The wide text, or null for a string of fixed ASCII, which no wide text equals.
+        const char16_t* units = nullptr;
+        std::size_t size = 0;
+        /// Null for a free entry.
+        const GVZString* text = nullptr;
     };
-    struct Equal
+
+    /// The latest result of insertUTF8() in one slot of m_recent, with the UTF-8 that gave it if that is short, so
+    /// that a hit is checked within the entry. Written under the lock, read without it: a reader trusts what it read
+    /// only if `sequence` was even, and the same before and after.
+    struct Recent
     {
-        using is_transparent = void;
-        bool operator()(const GVZString& a, const GVZString& b) const { return a == b; }
-        bool operator()(std::u16string_view a, const GVZString& b) const { return b == a; }
+        static constexpr std::size_t kInlineBytes = 16;
+
+        /// Odd while a write is under way.
+        std::atomic<std::uint32_t> sequence = 0;
+        /// Of the UTF-8, at most UINT32_MAX.
+        std::atomic<std::uint32_t> size = 0;
+        std::atomic<const GVZString*> text = nullptr;
+        /// The UTF-8 padded with zeros, if it is no longer than kInlineBytes.
+        std::array<std::atomic<std::uint64_t>, kInlineBytes / sizeof(std::uint64_t)> utf8{};
     };
+    class Probe;
 
     GVZStringPool();
 
     template <class Text>
     const GVZString* pooled(const Text& text);
-    const GVZString* decodeAndInsert(std::string_view utf8);
+    template <class Text>
+    const GVZString* pooledLocked(const Text& text);
+    void growTable();
+    const GVZString* decodeAndInsert(const Probe& probe);
 
     GVZThreadMutex m_mutex;
-    std::unordered_set<GVZString, Hash, Equal> m_strings;
+    /// Grows at its end only, so that what it holds stays in place.
+    std::deque<GVZString> m_strings;
+    /// By hash with linear probing, at most half full, its size a power of two.
+    static constexpr std::size_t kFirstTableSize = 1024;
+    std::vector<Entry> m_table;
     const GVZString* m_empty;
-    /// The latest result of insertUTF8() for each hash. Documents repeat their texts, and a hit needs no lock.
-    std::array<std::atomic<const GVZString*>, 16384> m_recent{};
+    /// Documents repeat their texts, and a hit here needs no lock.
+    static constexpr std::size_t kRecentSlots = 16384;
+    std::array<Recent, kRecentSlots> m_recent{};
 };
 
 } // namespace GVZCore

@@ -189,4 +189,54 @@ TEST(StringPool, GivesOneStableAddressForEachTextOnAnyThread)
     EXPECT_EQ(pool.insert({}), pool.empty());
 }
 
+TEST(StringPool, FindsEachUTF8TextAgainWhateverItsLengthOrScript)
+{
+    GVZStringPool& pool = GVZStringPool::instance();
+    // Texts that share their first sixteen bytes, or all but the last, or differ only past the ASCII range.
+    const std::vector<std::string> texts = {
+        "sixteen bytes...",   "sixteen bytes..!",          "sixteen bytes...!",
+        "sixteen bytes...?",  "\xc3\xa9t\xc3\xa9",         "\xc3\xa9t\xc3\xa8",
+        std::string(3, '\0'), std::string(300, 'y') + "1", std::string(300, 'y') + "2"};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& text : texts)
+            EXPECT_EQ(pool.insertUTF8(text), pool.insert(GVZString(text))) << text;
+    }
+
+    // Kept as 8-bit text, which equals no wide text: it is pooled apart, once.
+    GVZString fixed;
+    fixed._store("abc", 3, /*decodeUTF8=*/false, /*fixedASCII=*/true);
+    const GVZString* pooled = pool.insert(fixed);
+    EXPECT_EQ(pool.insert(fixed), pooled);
+    EXPECT_NE(pool.insertUTF8("abc"), pooled);
+    EXPECT_EQ(pooled->bytes(), 3U);
+}
+
+TEST(StringPool, ReadersOnManyThreadsNeverTakeAnotherText)
+{
+    GVZStringPool& pool = GVZStringPool::instance();
+    // Far more texts than are remembered as recent, so that threads keep rewriting the entries that others read.
+    std::vector<std::string> texts;
+    std::vector<const GVZString*> expected;
+    for (int i = 0; i < 60000; ++i) {
+        texts.push_back("text " + std::to_string(i * 7919 % 60000));
+        expected.push_back(pool.insert(GVZString(texts.back())));
+    }
+
+    std::vector<std::size_t> wrong(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t round = 0; round < 3; ++round) {
+                for (std::size_t i = t; i < texts.size() * 2; i += wrong.size()) {
+                    const std::size_t at = (i * (t + 1)) % texts.size();
+                    wrong[t] += pool.insertUTF8(texts[at]) != expected[at];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_THAT(wrong, testing::Each(0U));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <limits>
+#include <string>
 
 namespace GVZCore {
 
@@ -17,6 +18,17 @@ constexpr char kCreateStore[] = "PRAGMA journal_mode = MEMORY;"
                                 "CREATE TABLE records (key INTEGER PRIMARY KEY, bytes BLOB);";
 
 std::atomic<std::int64_t> nextKey{1};
+
+// Enough that the statement's own cost is shared thinly, and few enough that the batch's bytes stay small.
+constexpr std::size_t kRowsPerInsert = 64;
+
+std::string insertRows(std::size_t rows)
+{
+    std::string sql = "INSERT OR REPLACE INTO records VALUES (?, ?)";
+    for (std::size_t row = 1; row < rows; ++row)
+        sql += ", (?, ?)";
+    return sql;
+}
 
 /// Makes a statement ready for its next use on leaving the scope.
 class Execution
@@ -60,17 +72,19 @@ GVZSqliteAdapter::GVZSqliteAdapter()
 
     if (opened == SQLITE_OK && sqlite3_exec(database, kCreateStore, nullptr, nullptr, nullptr) == SQLITE_OK) {
         m_select = prepare("SELECT bytes FROM records WHERE key = ?");
-        m_insert = prepare("INSERT OR REPLACE INTO records VALUES (?, ?)");
+        m_insert = prepare(insertRows(1).c_str());
+        m_insertMany = prepare(insertRows(kRowsPerInsert).c_str());
         m_begin = prepare("BEGIN");
         m_commit = prepare("COMMIT");
         m_rollback = prepare("ROLLBACK");
     }
-    if (!m_select || !m_insert || !m_begin || !m_commit || !m_rollback)
+    if (!m_select || !m_insert || !m_insertMany || !m_begin || !m_commit || !m_rollback)
         throw GVZIOException(u"Open database failed");
 }
 
 void GVZSqliteAdapter::load(std::int32_t key, std::vector<char>& bytes)
 {
+    writePending(); // which may hold the record
     const Execution select(m_select.get());
     sqlite3_bind_int(m_select.get(), 1, key);
     if (select.step() != SQLITE_ROW)
@@ -83,12 +97,13 @@ void GVZSqliteAdapter::load(std::int32_t key, std::vector<char>& bytes)
 std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t key)
 {
     const std::int64_t used = key == kNoArchiveKey ? nextKey++ : key;
-    if (used > std::numeric_limits<std::int32_t>::max() ||
-        sqlite3_bind_blob64(m_insert.get(), 2, bytes.data(), bytes.size(), SQLITE_STATIC) != SQLITE_OK)
+    if (used > std::numeric_limits<std::int32_t>::max())
         throw GVZIOException(u"Insertion failed");
 
-    sqlite3_bind_int64(m_insert.get(), 1, used);
-    write(m_insert.get());
+    m_pending.push_back({.key = used, .offset = m_pendingBytes.size(), .size = bytes.size()});
+    m_pendingBytes.insert(m_pendingBytes.end(), bytes.begin(), bytes.end());
+    if (!m_inBatch || m_pending.size() == kRowsPerInsert)
+        writePending();
     return static_cast<std::int32_t>(used);
 }
 
@@ -96,18 +111,57 @@ void GVZSqliteAdapter::begin()
 {
     rollback(); // of a batch whose own rollback failed
     write(m_begin.get());
+    m_inBatch = true;
 }
 
 void GVZSqliteAdapter::commit()
 {
+    m_inBatch = false;
+    writePending();
     write(m_commit.get());
 }
 
 void GVZSqliteAdapter::rollback()
 {
+    m_inBatch = false;
+    m_pending.clear();
+    m_pendingBytes.clear();
     // After some failures, a full disk among them, SQLite has rolled back by itself.
     if (!sqlite3_get_autocommit(m_database.get()))
         write(m_rollback.get());
+}
+
+void GVZSqliteAdapter::writePending()
+{
+    // Written or not, these records are done with: after a failure the batch is rolled back.
+    struct Forget
+    {
+        GVZSqliteAdapter& adapter;
+        ~Forget()
+        {
+            adapter.m_pending.clear();
+            adapter.m_pendingBytes.clear();
+        }
+    } const forget{*this};
+
+    std::span<const Pending> rows = m_pending;
+    for (; rows.size() >= kRowsPerInsert; rows = rows.subspan(kRowsPerInsert))
+        insert(m_insertMany.get(), rows.first(kRowsPerInsert));
+    for (; !rows.empty(); rows = rows.subspan(1))
+        insert(m_insert.get(), rows.first(1));
+}
+
+void GVZSqliteAdapter::insert(sqlite3_stmt* statement, std::span<const Pending> rows)
+{
+    int parameter = 1;
+    for (const Pending& row : rows) {
+        const char* bytes = m_pendingBytes.data() + row.offset;
+        if (sqlite3_bind_int64(statement, parameter, row.key) != SQLITE_OK ||
+            sqlite3_bind_blob64(statement, parameter + 1, bytes ? bytes : "", row.size, SQLITE_STATIC) != SQLITE_OK)
+            throw GVZIOException(u"Insertion failed");
+        parameter += 2;
+    }
+    write(statement);
 }
 
 GVZSqliteAdapter::Statement GVZSqliteAdapter::prepare(const char* sql) const noexcept

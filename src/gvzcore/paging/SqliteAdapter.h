@@ -3,6 +3,7 @@
 #include "gvzcore/paging/PagingAdapter.h"
 
 #include <memory>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -11,6 +12,10 @@ namespace GVZCore {
 
 /// A store in one table of a private temporary database, which is gone when the adapter is. Records are never
 /// deleted. Used by one thread at a time; every failure is a GVZIOException.
+///
+/// Between begin() and commit(), records are written many to a statement: the manager pages out thousands at a time,
+/// and a statement of its own would cost each record more than its writing does. A failure may therefore be reported
+/// by a later save(), or by commit(), and either way the batch is rolled back as a whole.
 class GVZSqliteAdapter final : public GVZPagingAdapter
 {
 public:
@@ -33,14 +38,29 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, Close>;
 
+    /// A record saved in a batch and not yet written: its key, and where its bytes lie in m_pendingBytes.
+    struct Pending
+    {
+        std::int64_t key;
+        std::size_t offset;
+        std::size_t size;
+    };
+
     Statement prepare(const char* sql) const noexcept;
+    void writePending();
+    void insert(sqlite3_stmt* statement, std::span<const Pending> rows);
 
     std::unique_ptr<sqlite3, Close> m_database;
     Statement m_select;
     Statement m_insert;
+    Statement m_insertMany;
     Statement m_begin;
     Statement m_commit;
     Statement m_rollback;
+
+    bool m_inBatch = false;
+    std::vector<Pending> m_pending;
+    std::vector<char> m_pendingBytes;
 };
 
 } // namespace GVZCore

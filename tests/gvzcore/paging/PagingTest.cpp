@@ -115,6 +115,37 @@ TEST(SqliteAdapter, KeepsWhatWasLastCommittedUnderEachKey)
     EXPECT_EQ(thrownBy([&] { store.load(dropped, bytes); }), "GVZIOException: Move cursor failed");
 }
 
+TEST(SqliteAdapter, KeepsOrDropsABatchWholeHoweverManyRecordsItHolds)
+{
+    GVZSqliteAdapter store;
+    const auto recordOf = [](std::size_t i, char mark) { return std::vector<char>(i % 70, mark); };
+    std::vector<char> bytes;
+
+    // More than several statements' worth, and not a whole number of them.
+    std::vector<std::int32_t> keys;
+    store.begin();
+    for (std::size_t i = 0; i < 150; ++i) {
+        keys.push_back(store.save(recordOf(i, 'a'), kNoArchiveKey));
+        if (i == 100) {
+            store.load(keys[95], bytes); // what the batch has saved so far is there to be read
+            EXPECT_EQ(bytes, recordOf(95, 'a'));
+        }
+    }
+    store.commit();
+
+    store.begin();
+    for (std::size_t i = 0; i < 150; i += 2)
+        store.save(recordOf(i, 'b'), keys[i]);
+    const std::int32_t dropped = store.save({'c'}, kNoArchiveKey);
+    store.rollback();
+
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        store.load(keys[i], bytes);
+        ASSERT_EQ(bytes, recordOf(i, 'a')) << i;
+    }
+    EXPECT_EQ(thrownBy([&] { store.load(dropped, bytes); }), "GVZIOException: Move cursor failed");
+}
+
 TEST(Paging, MovesOutTheLeastRecentlyUsedOncePastTheLimit)
 {
     NumberedTexts texts;

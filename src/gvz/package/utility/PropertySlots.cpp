@@ -1,6 +1,7 @@
 #include "gvz/package/utility/PropertySlots.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <mutex>
@@ -85,27 +86,46 @@ const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const
 {
-    // Sorted as views, which reach the characters at once: going through the slot and the string for every comparison
-    // is most of the time that a large container takes.
+    // Sorted as views, which reach the characters at once, each with the head of its name: going through the slot
+    // and the string for every comparison is most of the time that a large container takes, and the heads settle
+    // most comparisons within the array.
     struct Keyed
     {
         std::u16string_view category;
         std::u16string_view name;
+        /// The first units of the name, padded with zeros, as numbers that compare as the units do.
+        std::array<std::uint64_t, 2> head;
         Position position;
 
         bool operator<(const Keyed& other) const noexcept
         {
-            const int order = category.compare(other.category);
-            return order != 0 ? order < 0 : name.compare(other.name) < 0;
+            // Texts are pooled, so one category is mostly one string.
+            if (category.data() != other.category.data() || category.size() != other.category.size()) {
+                if (const int order = category.compare(other.category); order != 0)
+                    return order < 0;
+            }
+            // Padding sorts below every unit, so where the heads differ they order the names, and where they are the
+            // same the names decide.
+            for (std::size_t i = 0; i < head.size(); ++i) {
+                if (head[i] != other.head[i])
+                    return head[i] < other.head[i];
+            }
+            return name.compare(other.name) < 0;
         }
+    };
+    const auto headOf = [](std::u16string_view name) {
+        std::array<std::uint64_t, 2> head{};
+        for (std::size_t i = 0; i < std::min(name.size(), head.size() * 4); ++i)
+            head[i / 4] |= std::uint64_t{name[i]} << (16 * (3 - i % 4));
+        return head;
     };
     std::vector<Keyed> keyed;
     for (Position position = 0; position < m_slots.size(); ++position) {
         const Slot& slot = m_slots[position];
         if (isOf(slot, category))
-            keyed.push_back({slot.category->view(), slot.name->view(), position});
+            keyed.push_back({slot.category->view(), slot.name->view(), headOf(slot.name->view()), position});
     }
-    std::sort(keyed.begin(), keyed.end());
+    std::stable_sort(keyed.begin(), keyed.end()); // the keys are distinct, and a merge keeps to the cache
 
     std::vector<Position> positions(keyed.size());
     std::ranges::transform(keyed, positions.begin(), &Keyed::position);
