@@ -136,12 +136,13 @@ public:
     const GVZString* match(const Recent& recent) const noexcept
     {
         const std::uint32_t sequence = recent.sequence.load(std::memory_order_acquire);
-        const std::uint32_t size = recent.size.load(std::memory_order_relaxed);
-        const GVZString* text = recent.text.load(std::memory_order_relaxed);
+        // Acquiring each field orders the second reading of the sequence after it: a field that a write has already
+        // changed shows that write's odd sequence, or a later one.
+        const std::uint32_t size = recent.size.load(std::memory_order_acquire);
+        const GVZString* text = recent.text.load(std::memory_order_acquire);
         bool same = size == m_size;
         for (std::size_t i = 0; i < m_words.size(); ++i)
-            same = same && recent.utf8[i].load(std::memory_order_relaxed) == m_words[i];
-        std::atomic_thread_fence(std::memory_order_acquire);
+            same = same && recent.utf8[i].load(std::memory_order_acquire) == m_words[i];
         if (!same || !text || sequence % 2 != 0 || recent.sequence.load(std::memory_order_relaxed) != sequence)
             return nullptr;
         // A pooled text never changes, so a long one may be compared after the entry has moved on.
@@ -153,11 +154,10 @@ public:
         // Writers take turns under the lock, so only a reader can see an entry half written, and it then misses.
         const std::uint32_t sequence = recent.sequence.load(std::memory_order_relaxed);
         recent.sequence.store(sequence + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
-        recent.size.store(m_size, std::memory_order_relaxed);
-        recent.text.store(text, std::memory_order_relaxed);
+        recent.size.store(m_size, std::memory_order_release);
+        recent.text.store(text, std::memory_order_release);
         for (std::size_t i = 0; i < m_words.size(); ++i)
-            recent.utf8[i].store(m_words[i], std::memory_order_relaxed);
+            recent.utf8[i].store(m_words[i], std::memory_order_release);
         recent.sequence.store(sequence + 2, std::memory_order_release);
     }
 

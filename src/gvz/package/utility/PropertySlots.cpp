@@ -18,12 +18,14 @@ auto GVZPropertySlots::find(std::u16string_view category, std::u16string_view na
         return found == m_slots.end() ? kNone : static_cast<Position>(found - m_slots.begin());
     }
     // Slots are never taken out of the table but the one just added, so a search may stop at the first gap.
+    const std::uint32_t hash = hashOf(category, name);
     const std::size_t mask = m_table.size() - 1;
-    for (std::size_t i = home(category, name);; i = (i + 1) & mask) {
-        if (m_table[i] == 0)
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Cell cell = m_table[i];
+        if (cell.entry == 0)
             return kNone;
-        if (holds(m_slots[m_table[i] - 1]))
-            return m_table[i] - 1;
+        if (cell.hash == hash && holds(m_slots[cell.entry - 1]))
+            return cell.entry - 1;
     }
 }
 
@@ -40,7 +42,7 @@ auto GVZPropertySlots::insert(const GVZString& category, const GVZString& name, 
     if (m_order)
         m_order->current = false;
     if (!m_table.empty())
-        place(position);
+        place(position, hashOf(category.view(), name.view()));
     return position;
 }
 
@@ -49,10 +51,11 @@ void GVZPropertySlots::removeAdded() noexcept
     const Slot& slot = m_slots.back();
     if (!m_table.empty()) {
         // The newest is the last of its cluster to arrive, so nothing after it relies on its cell being taken.
-        std::size_t i = home(slot.category->view(), slot.name->view());
-        while (m_table[i] != m_slots.size())
-            i = (i + 1) & (m_table.size() - 1);
-        m_table[i] = 0;
+        const std::size_t mask = m_table.size() - 1;
+        std::size_t i = hashOf(slot.category->view(), slot.name->view()) & mask;
+        while (m_table[i].entry != m_slots.size())
+            i = (i + 1) & mask;
+        m_table[i] = {};
     }
     m_slots.pop_back();
     if (m_order)
@@ -137,10 +140,10 @@ bool GVZPropertySlots::isOf(const Slot& slot, const GVZString* category) noexcep
     return !category || slot.category == category || *slot.category == *category;
 }
 
-std::size_t GVZPropertySlots::home(std::u16string_view category, std::u16string_view name) const noexcept
+std::uint32_t GVZPropertySlots::hashOf(std::u16string_view category, std::u16string_view name) noexcept
 {
     const std::hash<std::u16string_view> hash;
-    return (hash(category) * 31 + hash(name)) & (m_table.size() - 1);
+    return static_cast<std::uint32_t>(hash(category) * 31 + hash(name));
 }
 
 void GVZPropertySlots::reserveOneMore()
@@ -160,19 +163,25 @@ void GVZPropertySlots::reserveOneMore()
 
 void GVZPropertySlots::rehash(std::size_t tableSize)
 {
-    std::vector<Position> table(tableSize, 0);
+    std::vector<Cell> table(tableSize);
     m_table.swap(table);
-    for (Position position = 0; position < m_slots.size(); ++position)
-        place(position);
+    if (table.empty()) {
+        for (Position position = 0; position < m_slots.size(); ++position)
+            place(position, hashOf(m_slots[position].category->view(), m_slots[position].name->view()));
+        return;
+    }
+    for (const Cell cell : table) {
+        if (cell.entry != 0)
+            place(cell.entry - 1, cell.hash);
+    }
 }
 
-void GVZPropertySlots::place(Position position) noexcept
+void GVZPropertySlots::place(Position position, std::uint32_t hash) noexcept
 {
-    const Slot& slot = m_slots[position];
-    std::size_t i = home(slot.category->view(), slot.name->view());
-    while (m_table[i] != 0)
+    std::size_t i = hash & (m_table.size() - 1);
+    while (m_table[i].entry != 0)
         i = (i + 1) & (m_table.size() - 1);
-    m_table[i] = position + 1;
+    m_table[i] = {.entry = position + 1, .hash = hash};
 }
 
 } // namespace GVZToolkit

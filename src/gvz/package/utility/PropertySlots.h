@@ -59,11 +59,19 @@ private:
     /// How many are searched in turn.
     static constexpr std::size_t kFew = 16;
 
-    std::size_t home(std::u16string_view category, std::u16string_view name) const noexcept;
+    /// A place in the table: a slot's position + 1, or 0 where there is none, and the hash of its key, which settles
+    /// most comparisons without reaching the slot and its texts.
+    struct Cell
+    {
+        Position entry = 0;
+        std::uint32_t hash = 0;
+    };
+
+    static std::uint32_t hashOf(std::u16string_view category, std::u16string_view name) noexcept;
     void reserveOneMore();
     void rehash(std::size_t tableSize);
     /// Enters the slot in the table, which has room.
-    void place(Position position) noexcept;
+    void place(Position position, std::uint32_t hash) noexcept;
 
     /// The order of key of all the slots, which a few are sorted in afresh each time.
     struct tOrder
@@ -76,8 +84,8 @@ private:
     const std::vector<Position>& order() const;
 
     std::vector<Slot> m_slots;
-    /// By hash, each slot's position + 1, or 0 where there is none. Empty while the slots are few.
-    std::vector<Position> m_table;
+    /// By hash, with linear probing. Empty while the slots are few.
+    std::vector<Cell> m_table;
     /// Made with the table. Readers sort it after a change, one at a time.
     std::unique_ptr<tOrder> m_order;
 };
