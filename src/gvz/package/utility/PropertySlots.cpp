@@ -89,30 +89,30 @@ const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const
 {
-    // Sorted as views, which reach the characters at once, each with the head of its name: going through the slot
-    // and the string for every comparison is most of the time that a large container takes, and the heads settle
-    // most comparisons within the array.
+    // Each key is sorted with the head of its name and a view of the rest: going through the slot and the strings for
+    // every comparison is most of the time that a large container takes. The heads settle most comparisons within
+    // the array, which is kept small, because a large sort is bound by the memory that it moves.
     struct Keyed
     {
-        std::u16string_view category;
-        std::u16string_view name;
-        /// The first units of the name, padded with zeros, as numbers that compare as the units do.
+        /// The first units of the name, padded with zeros, as numbers that compare as the units do. Padding sorts
+        /// below every unit, so where the heads differ they order the names, and where they are the same the names
+        /// decide.
         std::array<std::uint64_t, 2> head;
+        std::u16string_view name;
+        const GVZString* category;
         Position position;
 
         bool operator<(const Keyed& other) const noexcept
         {
             // Texts are pooled, so one category is mostly one string.
-            if (category.data() != other.category.data() || category.size() != other.category.size()) {
-                if (const int order = category.compare(other.category); order != 0)
+            if (category != other.category) {
+                if (const int order = category->view().compare(other.category->view()); order != 0)
                     return order < 0;
             }
-            // Padding sorts below every unit, so where the heads differ they order the names, and where they are the
-            // same the names decide.
-            for (std::size_t i = 0; i < head.size(); ++i) {
-                if (head[i] != other.head[i])
-                    return head[i] < other.head[i];
-            }
+            if (head[0] != other.head[0])
+                return head[0] < other.head[0];
+            if (head[1] != other.head[1])
+                return head[1] < other.head[1];
             return name.compare(other.name) < 0;
         }
     };
@@ -122,11 +122,12 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
             head[i / 4] |= std::uint64_t{name[i]} << (16 * (3 - i % 4));
         return head;
     };
+
     std::vector<Keyed> keyed;
     for (Position position = 0; position < m_slots.size(); ++position) {
         const Slot& slot = m_slots[position];
         if (isOf(slot, category))
-            keyed.push_back({slot.category->view(), slot.name->view(), headOf(slot.name->view()), position});
+            keyed.push_back({headOf(slot.name->view()), slot.name->view(), slot.category, position});
     }
     std::stable_sort(keyed.begin(), keyed.end()); // the keys are distinct, and a merge keeps to the cache
 
