@@ -110,7 +110,7 @@ const GVZString* GVZStringPool::insert(const GVZString& text)
     return pooled(text);
 }
 
-/// A text to look up in m_recent: its slot, and its first bytes as an entry holds them.
+/// A text to look up in m_recent: its pair, and its first bytes as an entry holds them.
 class GVZStringPool::Probe
 {
 public:
@@ -122,17 +122,38 @@ public:
         std::array<char, Recent::kInlineBytes> padded{};
         std::memcpy(padded.data(), utf8.data(), std::min(utf8.size(), padded.size()));
         std::memcpy(m_words.data(), padded.data(), padded.size());
-        // Any spread will do. For a short text this one reads each byte once, and waits on no byte before the next.
-        const std::uint64_t mixed =
-            isInline() ? m_words[0] ^ std::rotl(m_words[1], 29) ^ m_size : tGVZFNV1A64HashKernel<char>{}(utf8);
-        static_assert(std::has_single_bit(kRecentSlots));
-        m_slot = static_cast<std::size_t>((mixed * 0x9e3779b97f4a7c15) >> (64 - std::countr_zero(kRecentSlots)));
+        // For a short text this reads each byte once and waits on no byte before the next, and it spreads texts that
+        // differ in a digit or two as well as random ones.
+        constexpr std::uint64_t kSpread = 0x9e3779b97f4a7c15;
+        std::uint64_t mixed =
+            isInline() ? (m_words[0] * kSpread) ^ m_words[1] ^ m_size : tGVZFNV1A64HashKernel<char>{}(utf8);
+        mixed ^= mixed >> 31;
+        static_assert(std::has_single_bit(kRecentPairs));
+        m_pair = static_cast<std::size_t>((mixed * kSpread) >> (64 - std::countr_zero(kRecentPairs)));
     }
 
     std::string_view utf8() const noexcept { return m_utf8; }
-    std::size_t slot() const noexcept { return m_slot; }
+    std::size_t pair() const noexcept { return m_pair; }
 
-    /// The entry's text, if it was made from this UTF-8.
+    /// The text of the entry made from this UTF-8, if the pair has one.
+    const GVZString* match(const RecentPair& pair) const noexcept
+    {
+        const GVZString* text = match(pair.ways[0]);
+        return text ? text : match(pair.ways[1]);
+    }
+
+    /// Makes this text the newer of its pair, and the newer one before it the older.
+    void remember(RecentPair& pair, const GVZString* text) const noexcept
+    {
+        const Recent& newer = pair.ways[0];
+        write(pair.ways[1], newer.size.load(std::memory_order_relaxed), newer.text.load(std::memory_order_relaxed),
+              {newer.utf8[0].load(std::memory_order_relaxed), newer.utf8[1].load(std::memory_order_relaxed)});
+        write(pair.ways[0], m_size, text, m_words);
+    }
+
+private:
+    using Words = std::array<std::uint64_t, Recent::kInlineBytes / sizeof(std::uint64_t)>;
+
     const GVZString* match(const Recent& recent) const noexcept
     {
         const std::uint32_t sequence = recent.sequence.load(std::memory_order_acquire);
@@ -149,25 +170,24 @@ public:
         return isInline() || isSameASCII(m_utf8, text->view()) ? text : nullptr;
     }
 
-    void remember(Recent& recent, const GVZString* text) const noexcept
+    static void write(Recent& recent, std::uint32_t size, const GVZString* text, const Words& words) noexcept
     {
         // Writers take turns under the lock, so only a reader can see an entry half written, and it then misses.
         const std::uint32_t sequence = recent.sequence.load(std::memory_order_relaxed);
         recent.sequence.store(sequence + 1, std::memory_order_relaxed);
-        recent.size.store(m_size, std::memory_order_release);
+        recent.size.store(size, std::memory_order_release);
         recent.text.store(text, std::memory_order_release);
-        for (std::size_t i = 0; i < m_words.size(); ++i)
-            recent.utf8[i].store(m_words[i], std::memory_order_release);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            recent.utf8[i].store(words[i], std::memory_order_release);
         recent.sequence.store(sequence + 2, std::memory_order_release);
     }
 
-private:
     bool isInline() const noexcept { return m_utf8.size() <= Recent::kInlineBytes; }
 
     std::string_view m_utf8;
     std::uint32_t m_size;
-    std::array<std::uint64_t, Recent::kInlineBytes / sizeof(std::uint64_t)> m_words{};
-    std::size_t m_slot = 0;
+    Words m_words{};
+    std::size_t m_pair = 0;
 };
 
 const GVZString* GVZStringPool::insertUTF8(std::string_view utf8)
@@ -175,7 +195,7 @@ const GVZString* GVZStringPool::insertUTF8(std::string_view utf8)
     if (utf8.empty())
         return m_empty;
     const Probe probe(utf8);
-    const GVZString* text = probe.match(m_recent[probe.slot()]);
+    const GVZString* text = probe.match(m_recent[probe.pair()]);
     return text ? text : decodeAndInsert(probe);
 }
 
@@ -192,7 +212,7 @@ const GVZString* GVZStringPool::decodeAndInsert(const Probe& probe)
 
     const std::lock_guard lock(m_mutex);
     const GVZString* text = longText ? pooledLocked(*longText) : pooledLocked(std::u16string_view(buffer.data(), end));
-    probe.remember(m_recent[probe.slot()], text);
+    probe.remember(m_recent[probe.pair()], text);
     return text;
 }
 

@@ -36,7 +36,7 @@ private:
         const GVZString* text = nullptr;
     };
 
-    /// The latest result of insertUTF8() in one slot of m_recent, with the UTF-8 that gave it if that is short, so
+    /// A latest result of insertUTF8() in m_recent, with the UTF-8 that gave it if that is short, so
     /// that a hit is checked within the entry. Written under the lock, read without it: a reader trusts what it read
     /// only if `sequence` was even, and the same before and after.
     struct Recent
@@ -70,8 +70,13 @@ private:
     std::vector<Entry> m_table;
     const GVZString* m_empty;
     /// Documents repeat their texts, and a hit here needs no lock.
-    static constexpr std::size_t kRecentSlots = 16384;
-    std::array<Recent, kRecentSlots> m_recent{};
+    /// Two texts whose hashes meet share a pair, in one line of the cache: the newer first.
+    struct alignas(64) RecentPair
+    {
+        std::array<Recent, 2> ways;
+    };
+    static constexpr std::size_t kRecentPairs = 8192;
+    std::array<RecentPair, kRecentPairs> m_recent{};
 };
 
 } // namespace GVZCore

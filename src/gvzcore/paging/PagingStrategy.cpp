@@ -25,12 +25,16 @@ std::vector<Record*> leastRecentlyUsed(const GVZMemoryManager& manager, std::siz
         }
     };
 
-    std::vector<Candidate> candidates;
-    candidates.reserve(manager.usedCount());
+    // The newest come first in the list, so taken from its far end the candidates are mostly in order already, and
+    // while a model grows they are in order outright.
+    std::vector<Candidate> candidates(manager.usedCount());
     std::uint32_t position = 0;
-    for (Record* record = manager.usedRecords(); record; record = record->next)
-        candidates.push_back({static_cast<std::int32_t>(record->accessStamp), position++, record});
-    std::sort(candidates.begin(), candidates.end());
+    for (Record* record = manager.usedRecords(); record && position < candidates.size();
+         record = record->next, ++position)
+        candidates[candidates.size() - 1 - position] = {static_cast<std::int32_t>(record->accessStamp), position,
+                                                        record};
+    if (!std::is_sorted(candidates.begin(), candidates.end()))
+        std::sort(candidates.begin(), candidates.end());
 
     std::vector<Record*> records(count);
     for (std::size_t i = 0; i < count; ++i)
