@@ -36,9 +36,9 @@ private:
         const GVZString* text = nullptr;
     };
 
-    /// A latest result of insertUTF8() in m_recent, with the UTF-8 that gave it if that is short, so
-    /// that a hit is checked within the entry. Written under the lock, read without it: a reader trusts what it read
-    /// only if `sequence` was even, and the same before and after.
+    /// A latest result of insertUTF8(), with the start of the UTF-8 that gave it, so that a hit on a short text is
+    /// checked within the entry. Written under the lock, read without it: a reader trusts what it read only if
+    /// `sequence` was even, and the same before and after.
     struct Recent
     {
         static constexpr std::size_t kInlineBytes = 16;
@@ -48,8 +48,13 @@ private:
         /// Of the UTF-8, at most UINT32_MAX.
         std::atomic<std::uint32_t> size = 0;
         std::atomic<const GVZString*> text = nullptr;
-        /// The UTF-8 padded with zeros, if it is no longer than kInlineBytes.
+        /// The first kInlineBytes of the UTF-8, padded with zeros: all of a short text.
         std::array<std::atomic<std::uint64_t>, kInlineBytes / sizeof(std::uint64_t)> utf8{};
+    };
+    /// Two texts whose hashes meet share a pair, in one line of the cache: the newer first.
+    struct alignas(64) RecentPair
+    {
+        std::array<Recent, 2> ways;
     };
     class Probe;
 
@@ -70,11 +75,6 @@ private:
     std::vector<Entry> m_table;
     const GVZString* m_empty;
     /// Documents repeat their texts, and a hit here needs no lock.
-    /// Two texts whose hashes meet share a pair, in one line of the cache: the newer first.
-    struct alignas(64) RecentPair
-    {
-        std::array<Recent, 2> ways;
-    };
     static constexpr std::size_t kRecentPairs = 8192;
     std::array<RecentPair, kRecentPairs> m_recent{};
 };
