@@ -100,6 +100,31 @@ TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
     EXPECT_THAT(seen, testing::Each(GVZString(u"2121")));
 }
 
+TEST(PropertyContainer, WalksManyKeysInOrderOfCategoryAndName)
+{
+    // Names that share their first eight units or more, that begin one another, and that differ only past the ASCII
+    // range, in an order of addition that is neither theirs nor its reverse.
+    GVZPropertyContainer container;
+    std::vector<std::pair<std::u16string, std::u16string>> expected;
+    for (int i = 0; i < 1000; ++i) {
+        const int n = i * 389 % 1000;
+        std::u16string name(GVZString("Name " + std::to_string(n)).view());
+        if (n % 7 == 0)
+            name += u" and a tail";
+        if (n % 11 == 0)
+            name += u'\u00e9';
+        const std::u16string category = n % 3 == 0 ? u"B" : u"A";
+        container.addPropertyByValues(GVZString(name), {}, GVZString(category));
+        expected.emplace_back(category, name);
+    }
+    std::ranges::sort(expected);
+
+    std::vector<std::pair<std::u16string, std::u16string>> walked;
+    for (const auto [name, property] : each(container.getProperties()))
+        walked.emplace_back(std::u16string(property->category().view()), std::u16string(name.view()));
+    EXPECT_EQ(walked, expected);
+}
+
 TEST(PropertyContainer, CopiesWhatItDoesNotOwnAndRemovesByKey)
 {
     GVZPropertyContainer container;

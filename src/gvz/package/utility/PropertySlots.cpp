@@ -10,6 +10,32 @@ namespace GVZToolkit {
 
 static_assert(sizeof(GVZPropertySlots::Slot) == 4 * sizeof(void*));
 
+namespace {
+
+/// Sorts short runs in place and then merges them, a pass at a time, which keeps to the cache on a large array. Like
+/// any merge it keeps equal items in their order.
+template <class Item>
+void mergeSort(std::vector<Item>& items)
+{
+    constexpr std::ptrdiff_t kRun = 32;
+    const std::ptrdiff_t size = std::ssize(items);
+    const auto at = [](std::vector<Item>& in, std::ptrdiff_t i) { return in.begin() + i; };
+    for (std::ptrdiff_t first = 0; first < size; first += kRun)
+        std::sort(at(items, first), at(items, std::min(first + kRun, size)));
+
+    std::vector<Item> merged(items.size());
+    for (std::ptrdiff_t width = kRun; width < size; width *= 2) {
+        for (std::ptrdiff_t first = 0; first < size; first += 2 * width) {
+            const std::ptrdiff_t middle = std::min(first + width, size);
+            const std::ptrdiff_t last = std::min(first + 2 * width, size);
+            std::merge(at(items, first), at(items, middle), at(items, middle), at(items, last), at(merged, first));
+        }
+        items.swap(merged);
+    }
+}
+
+} // namespace
+
 auto GVZPropertySlots::find(std::u16string_view category, std::u16string_view name) const -> Position
 {
     const auto holds = [&](const Slot& slot) { return slot.name->view() == name && slot.category->view() == category; };
@@ -129,7 +155,7 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
         if (isOf(slot, category))
             keyed.push_back({headOf(slot.name->view()), slot.name->view(), slot.category, position});
     }
-    std::stable_sort(keyed.begin(), keyed.end()); // the keys are distinct, and a merge keeps to the cache
+    mergeSort(keyed);
 
     std::vector<Position> positions(keyed.size());
     std::ranges::transform(keyed, positions.begin(), &Keyed::position);
