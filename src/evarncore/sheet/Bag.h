@@ -16,13 +16,10 @@ enum class BagFailure
 template <class T = IZrCollection>
 CComPtr<T> bagItem(const CComPtr<IZrCollection>& bag, const CComBSTR& key, BagFailure failure = BagFailure::kAsMissing)
 {
-    if (!bag)
-        return nullptr;
+    if (failure == BagFailure::kAsMissing || !bag)
+        return itemByKey<T>(bag.get(), key.view());
     CComPtr<IDispatch> item;
-    if (const HRESULT result = bag->get_Item(CComVariant(key.view()), item.put()); FAILED(result)) {
-        if (failure == BagFailure::kThrown)
-            throw ComError(result);
-        return nullptr;
-    }
+    if (const HRESULT result = bag->get_Item(CComVariant(key.view()), item.put()); FAILED(result))
+        throw ComError(result);
     return item.as<T>();
 }

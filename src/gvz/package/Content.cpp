@@ -114,19 +114,22 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
         return;
     const auto stream = openDocument();
 
+    // The document is read into a library of its own, which links to nothing that was filed before: a failure can
+    // then drop all of it, and leave what an earlier failure read, to which links may have been handed out.
+    tLibrary earlier = std::exchange(m_library, {});
+    const std::size_t filedEarlier = m_elements.size();
+
     GVZContentReader& reader = contentReader();
     GVZContentReader* const previousFilter = reader.filter();
     const std::uint32_t previousFlags = reader.providerFlags();
     reader.setProviderFlags(flags);
     if (documentFilter)
         reader.setFilter(documentFilter);
-
-    // The document is read into a library of its own, which links to nothing that was filed before: a failure can
-    // then drop all of it, and leave what an earlier failure read, to which links may have been handed out.
-    tLibrary earlier = std::exchange(m_library, {});
-    const std::size_t filedEarlier = m_elements.size();
     try {
         parseXMLStream(*stream, reader);
+        // Copies what is missing before it moves anything, so that running out of memory leaves the earlier library
+        // whole.
+        m_library.takeMissingFrom(earlier);
     } catch (...) {
         // The root may never have closed, and the caller's filter is only lent for this call.
         reader.setProviderFlags(previousFlags);
@@ -141,7 +144,6 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
     }
     if (flags != previousFlags)
         reader.setProviderFlags(previousFlags);
-    m_library.takeMissingFrom(earlier);
     m_loaded = true;
 }
 

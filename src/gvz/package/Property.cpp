@@ -168,8 +168,9 @@ void GVZProperty::own(GVZOwner& owner)
     if (previous)
         insertOwner(further, previous);
     std::erase(further, &owner);
+    auto kept = keptCopy(further); // before the owner hears of the change, which then cannot fail for memory
     notifyPrimaryOwnerOfChange();
-    setOwners(&owner, std::move(further));
+    setOwners(&owner, std::move(further), std::move(kept));
 }
 
 bool GVZProperty::disown(GVZOwner& owner, bool forget)
@@ -180,8 +181,9 @@ bool GVZProperty::disown(GVZOwner& owner, bool forget)
     Owners further = furtherOwners();
     if (!forget)
         insertOwner(further, &owner);
+    auto kept = keptCopy(further);
     notifyPrimaryOwnerOfChange();
-    setOwners(nullptr, std::move(further));
+    setOwners(nullptr, std::move(further), std::move(kept));
     return true;
 }
 
@@ -192,7 +194,8 @@ void GVZProperty::addOwner(GVZOwner& owner)
 
     Owners further = furtherOwners();
     insertOwner(further, &owner);
-    setOwners(m_primaryOwner, std::move(further));
+    auto kept = keptCopy(further);
+    setOwners(m_primaryOwner, std::move(further), std::move(kept));
 }
 
 bool GVZProperty::removeOwner(GVZOwner& owner)
@@ -218,10 +221,14 @@ GVZProperty::Owners GVZProperty::furtherOwners() const
     return m_furtherOwners ? *m_furtherOwners : Owners();
 }
 
-void GVZProperty::setOwners(GVZOwner* primary, Owners further)
+std::unique_ptr<GVZProperty::Owners> GVZProperty::keptCopy(const Owners& further)
+{
+    return further.empty() ? nullptr : std::make_unique<Owners>(further);
+}
+
+void GVZProperty::setOwners(GVZOwner* primary, Owners further, std::unique_ptr<Owners> kept)
 {
     // Everything is allocated first, so that only paging can fail, and then nothing has changed.
-    auto kept = further.empty() ? nullptr : std::make_unique<Owners>(further);
     m_content.write([&](Content& content) noexcept {
         content.owner = primary;
         content.furtherOwners = std::move(further);

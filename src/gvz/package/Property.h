@@ -57,13 +57,17 @@ private:
     using Owners = std::vector<GVZOwner*>;
 
     Owners furtherOwners() const;
-    void setOwners(GVZOwner* primary, Owners further);
+    /// What m_furtherOwners keeps of `further`: null for none.
+    static std::unique_ptr<Owners> keptCopy(const Owners& further);
+    /// `kept` is keptCopy(further).
+    void setOwners(GVZOwner* primary, Owners further, std::unique_ptr<Owners> kept);
     void notifyPrimaryOwnerOfChange();
     void notifyOwnersOfDeletion() noexcept;
 
     GVZProxy<tPropertyContent, tPropertyArchive> m_content;
     // The owners are also kept out of the store, which holds them for its record only, so that telling them and
-    // tearing down a model need nothing of it. Few properties have further owners: the others allocate no list.
+    // tearing down a model need nothing of it. Few properties have further owners, so their list is kept behind a
+    // pointer, which takes one word of every property where a list would take three.
     GVZOwner* m_primaryOwner = nullptr;
     std::unique_ptr<Owners> m_furtherOwners;
 };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace GVZCore {
@@ -72,8 +73,10 @@ GVZSqliteAdapter::GVZSqliteAdapter()
 
     if (opened == SQLITE_OK && sqlite3_exec(database, kCreateStore, nullptr, nullptr, nullptr) == SQLITE_OK) {
         m_select = prepare("SELECT bytes FROM records WHERE key = ?");
-        m_insert = prepare(insertRows(1).c_str());
-        m_insertMany = prepare(insertRows(kRowsPerInsert).c_str());
+        ignoringFailure([&] { // a statement that cannot be made is a store that cannot be opened
+            m_insert = prepare(insertRows(1).c_str());
+            m_insertMany = prepare(insertRows(kRowsPerInsert).c_str());
+        });
         m_begin = prepare("BEGIN");
         m_commit = prepare("COMMIT");
         m_rollback = prepare("ROLLBACK");
@@ -100,8 +103,15 @@ std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t
     if (used > std::numeric_limits<std::int32_t>::max())
         throw GVZIOException(u"Insertion failed");
 
-    m_pending.push_back({.key = used, .offset = m_pendingBytes.size(), .size = bytes.size()});
-    m_pendingBytes.insert(m_pendingBytes.end(), bytes.begin(), bytes.end());
+    // A record is pending whole or not at all: one without its bytes would be written with those of the next.
+    const std::size_t offset = m_pendingBytes.size();
+    try {
+        m_pendingBytes.insert(m_pendingBytes.end(), bytes.begin(), bytes.end());
+        m_pending.push_back({.key = used, .offset = offset, .size = bytes.size()});
+    } catch (const std::bad_alloc&) {
+        m_pendingBytes.resize(offset);
+        throw GVZIOException(u"Insertion failed");
+    }
     if (!m_inBatch || m_pending.size() == kRowsPerInsert)
         writePending();
     return static_cast<std::int32_t>(used);

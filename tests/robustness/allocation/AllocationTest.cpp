@@ -1,3 +1,4 @@
+#include "gvz/package/Property.h"
 #include "gvzcore/paging/SqliteAdapter.h"
 #include "robustness/allocation/FailingAllocation.h"
 #include "robustness/support/Sweep.h"
@@ -74,6 +75,58 @@ TEST(AllocationInThePagingStore, LosesNoRecordThatWasCommitted)
         std::ranges::for_each(committed, expectRecord);
     }
     EXPECT_GT(n, 50U) << "SQLite's allocations are not being reached";
+}
+
+TEST(AllocationInAProperty, AnOwnerHearsOfNoChangeThatFails)
+{
+    struct Listening : GVZCore::GVZOwner
+    {
+        void notifyOwnerChanged(GVZCore::IGVZOwnable& /*ownable*/) override { ++heard; }
+        int heard = 0;
+    };
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        Listening first, second, further;
+        GVZToolkit::GVZProperty property(u"name", u"value", u"category");
+        property.own(first);
+        property.addOwner(further);
+        bool changed = false;
+        {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] {
+                property.own(second);
+                changed = true;
+            });
+            struck = failure.struck();
+        }
+        EXPECT_EQ(first.heard, changed ? 1 : 0) << "allocation " << n;
+        EXPECT_EQ(property.owner(), changed ? &second : &first) << "allocation " << n;
+    }
+}
+
+TEST(AllocationInThePagingStore, AFailedSaveLeavesNothingForTheNextOne)
+{
+    const std::vector<char> small(10, 'a');
+    const std::vector<char> large(10000, 'b');
+    const std::vector<char> next(20, 'c');
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        GVZCore::GVZSqliteAdapter store;
+        const std::int32_t key = store.save(small, GVZCore::kNoArchiveKey);
+        {
+            // The larger record needs more room than the store kept from the first.
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] { store.save(large, key); });
+            struck = failure.struck();
+        }
+        const std::int32_t other = store.save(next, GVZCore::kNoArchiveKey);
+
+        std::vector<char> bytes;
+        store.load(key, bytes);
+        EXPECT_TRUE(bytes == small || bytes == large) << "allocation " << n;
+        store.load(other, bytes);
+        EXPECT_TRUE(bytes == next) << "allocation " << n;
+    }
 }
 
 } // namespace

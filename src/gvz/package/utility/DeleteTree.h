@@ -10,8 +10,8 @@ namespace GVZToolkit {
 /// Deletes the nodes in `pending` and all their descendants, without recursing or allocating, for the destructor of a
 /// node whose depth a document controls. `empty`, when given, runs on each node in the order of recursive destructors
 /// that go through their children in order: a node before its children, a child's descendants before its next
-/// sibling. A node itself may be freed only after its descendants, so whatever others may see of its end belongs in
-/// `empty`; each node has lost its children when it is freed.
+/// sibling. When a node itself is freed, relative to its descendants, is not promised, so whatever others may see of
+/// its end belongs in `empty`; each node has lost its children when it is freed.
 template <class Node>
 void deleteTree(std::vector<std::unique_ptr<Node>>& pending, std::vector<std::unique_ptr<Node>> Node::* childrenOf,
                 void (Node::*empty)() noexcept = nullptr) noexcept

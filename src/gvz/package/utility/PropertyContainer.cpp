@@ -92,8 +92,8 @@ GVZPropertyContainer::~GVZPropertyContainer()
 
 void GVZPropertyContainer::releaseProperties() noexcept
 {
-    // In order of category and name, as their further owners hear of it; in order of addition when there is no memory
-    // to sort them.
+    // In order of category and name, as their further owners hear of it; in the order in which their keys first came
+    // when there is no memory to sort them.
     std::vector<Position> inOrderOfKey;
     ignoringFailure([&] { inOrderOfKey = m_slots.inOrderOfKey(nullptr); });
     for (const Position position : inOrderOfKey)
