@@ -38,10 +38,11 @@ void K2DObservableCacheImpl::updateToken(ObservableToken* token)
     const GVZString resourceID = update->resourceID();
     const std::int32_t number = update->number();
     if (number != K2DObservableToken::kPlaceholder) {
-        GVZString& holder = m_resourceIDByNumber[number];
-        if (holder != resourceID && findNumber(holder) == number)
-            renumber(holder, K2DObservableToken::kPlaceholder);
-        holder = resourceID;
+        // Nobody holds a number that nobody was given.
+        auto [holder, fresh] = m_resourceIDByNumber.try_emplace(number);
+        if (!fresh && holder->second != resourceID && findNumber(holder->second) == number)
+            renumber(holder->second, K2DObservableToken::kPlaceholder);
+        holder->second = resourceID;
     }
     renumber(resourceID, number);
 }

@@ -37,14 +37,30 @@ std::size_t hashOf(const GVZString& text) noexcept
     return text.hash();
 }
 
-bool holds(const auto& entry, std::u16string_view text) noexcept
+std::uint32_t clamped(std::size_t size) noexcept
 {
-    return entry.units && std::u16string_view(entry.units, entry.size) == text;
+    return static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool holds(const auto& entry, const GVZString& text) noexcept
+std::uint32_t sizeOf(std::u16string_view text) noexcept
 {
-    return *entry.text == text;
+    return clamped(text.size());
+}
+
+std::uint32_t sizeOf(const GVZString& text) noexcept
+{
+    return clamped(text.chars());
+}
+
+/// A string of fixed ASCII equals no wide text.
+bool holds(const GVZString& pooled, std::u16string_view text)
+{
+    return pooled.bytes() == pooled.chars() * sizeof(char16_t) && pooled.view() == text;
+}
+
+bool holds(const GVZString& pooled, const GVZString& text) noexcept
+{
+    return pooled == text;
 }
 
 } // namespace
@@ -75,18 +91,17 @@ const GVZString* GVZStringPool::pooledLocked(const Text& text)
     if (2 * (m_strings.size() + 1) > m_table.size())
         growTable();
 
-    const std::size_t hash = hashOf(text);
+    const auto hash = static_cast<std::uint32_t>(hashOf(text));
+    const std::uint32_t size = sizeOf(text);
     const std::size_t mask = m_table.size() - 1;
     std::size_t i = hash & mask;
     for (; m_table[i].text; i = (i + 1) & mask) {
-        if (m_table[i].hash == hash && holds(m_table[i], text))
+        if (m_table[i].hash == hash && m_table[i].size == size && holds(*m_table[i].text, text))
             return m_table[i].text;
     }
 
     const GVZString& pooled = m_strings.emplace_back(text);
-    const bool wide = pooled.bytes() == pooled.chars() * sizeof(char16_t);
-    m_table[i] = {
-        .hash = hash, .units = wide ? pooled.view().data() : nullptr, .size = pooled.chars(), .text = &pooled};
+    m_table[i] = {.hash = hash, .size = size, .text = &pooled};
     return &pooled;
 }
 
@@ -114,10 +129,7 @@ const GVZString* GVZStringPool::insert(const GVZString& text)
 class GVZStringPool::Probe
 {
 public:
-    explicit Probe(std::string_view utf8) noexcept
-        : m_utf8(utf8),
-          m_size(
-              static_cast<std::uint32_t>(std::min<std::size_t>(utf8.size(), std::numeric_limits<std::uint32_t>::max())))
+    explicit Probe(std::string_view utf8) noexcept : m_utf8(utf8), m_size(clamped(utf8.size()))
     {
         std::array<char, Recent::kInlineBytes> padded{};
         std::memcpy(padded.data(), utf8.data(), std::min(utf8.size(), padded.size()));

@@ -28,10 +28,10 @@ private:
     /// A pooled text in the table, with what a search compares, so that it reaches no string but the one it finds.
     struct Entry
     {
-        std::size_t hash = 0;
-        /// The wide text, or null for a string of fixed ASCII, which no wide text equals.
-        const char16_t* units = nullptr;
-        std::size_t size = 0;
+        /// The low half of the text's hash, which places it in any table that memory can hold.
+        std::uint32_t hash = 0;
+        /// In code units, at most UINT32_MAX.
+        std::uint32_t size = 0;
         /// Null for a free entry.
         const GVZString* text = nullptr;
     };

@@ -127,8 +127,10 @@ constexpr std::u16string_view viewOf(const char16_t* text) noexcept
 
 } // namespace GVZCore
 
+/// Not noexcept, although it never throws: hashing a text reads all of it, and a standard library may then keep each
+/// key's hash beside it in a hash table, rather than hash the keys again at every rehash and every step along a bucket.
 template <>
 struct std::hash<GVZCore::GVZString>
 {
-    std::size_t operator()(const GVZCore::GVZString& text) const noexcept { return text.hash(); }
+    std::size_t operator()(const GVZCore::GVZString& text) const { return text.hash(); }
 };

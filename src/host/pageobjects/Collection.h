@@ -4,8 +4,9 @@
 #include "pageobjects/Collection.h"
 #include "platform/com/ComObject.h"
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Host {
@@ -39,8 +40,16 @@ private:
         /// 0 for an unknown key.
         std::int32_t indexOf(BSTR key) const;
 
+        /// Finds a key by the view that a BSTR gives, without copying it. Not noexcept, so that the table may keep each
+        /// key's hash, as it does for strings.
+        struct KeyHash
+        {
+            using is_transparent = void;
+            std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+        };
+
         std::vector<Entry> entries;
-        std::map<std::u16string, std::int32_t, std::less<>> indexByKey;
+        std::unordered_map<std::u16string, std::int32_t, KeyHash, std::equal_to<>> indexByKey;
         VARIANT_BOOL keyed = VARIANT_FALSE;
     };
 

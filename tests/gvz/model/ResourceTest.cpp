@@ -4,6 +4,9 @@
 #include "support/Files.h"
 #include "support/PackageBuilder.h"
 
+#include <deque>
+#include <map>
+
 using namespace GVZToolkit;
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -133,6 +136,33 @@ TEST(ResourceContainer, FindsResourcesByEveryKeyAndFollowsTheirHRefs)
     EXPECT_EQ(container.removeResource(*a, true), nullptr);
     EXPECT_EQ(container.findResourceByObjectID(u"1"), nullptr);
     EXPECT_THAT(valuesOf(container.getResourcesByRole()), ElementsAre(bare, b));
+}
+
+TEST(ResourceContainer, KeepsEqualKeysInTheOrderOfAdditionHoweverTheKeysAlternate)
+{
+    // Each step adds a resource of that role and type; "-" removes the one added last, "<" the first still held.
+    const std::vector<std::string> steps = {"b", "b", "a", "b", "c", "c", "-", "c", "b", "-", "-", "a", "<", "b", "b"};
+    GVZResourceContainer container;
+    std::multimap<std::string, GVZResource*> expected;
+    std::deque<GVZResource*> held;
+    for (const std::string& step : steps) {
+        if (step == "-" || step == "<") {
+            GVZResource* const gone = step == "-" ? held.back() : held.front();
+            step == "-" ? held.pop_back() : held.pop_front();
+            std::erase_if(expected, [&](const auto& entry) { return entry.second == gone; });
+            container.removeResource(*gone, true);
+        } else {
+            GVZResource* const added = container.addResource(resource("role='" + step + "' mime='" + step + "'"));
+            expected.emplace(step, added);
+            held.push_back(added);
+        }
+    }
+
+    std::vector<GVZResource*> inOrder;
+    for (const auto& entry : expected)
+        inOrder.push_back(entry.second);
+    EXPECT_EQ(valuesOf(container.getResourcesByRole()), inOrder);
+    EXPECT_EQ(valuesOf(container.getResourcesByMIME()), inOrder);
 }
 
 TEST(ResourceContainer, AReplacedResourceIsDeletedOrHandedBack)

@@ -41,24 +41,49 @@ auto walk(Position first, Position last)
     return allocate<IndexIterator<Position>>(u"Failed to allocate iterator", first, last);
 }
 
-GVZResource* lookUp(const std::map<GVZString, GVZResource*>& index, const GVZString& key)
+template <class Index>
+GVZResource* lookUp(const Index& index, const GVZString& key)
 {
     const auto entry = index.find(key);
     return entry == index.end() ? nullptr : entry->second;
 }
 
 /// Leaves an entry that has gone to another resource.
-void eraseOwnEntry(std::map<GVZString, GVZResource*>& index, const GVZString& key, const GVZResource& resource)
+template <class Index>
+void eraseOwnEntry(Index& index, const GVZString& key, const GVZResource& resource)
 {
-    if (lookUp(index, key) == &resource)
-        index.erase(key);
+    if (const auto entry = index.find(key); entry != index.end() && entry->second == &resource)
+        index.erase(entry);
+}
+
+/// Files under a key that others may share, after those that have it. `last` is the entry filed last, which stands
+/// after all others of its key. Resources mostly come grouped by key, so it usually shows the place, found with two
+/// comparisons where a search would compare the key in full at every level.
+template <class Index>
+auto fileShared(Index& index, const GVZString& key, GVZResource& resource,
+                std::optional<typename Index::iterator>& last)
+{
+    const auto place = last && (*last)->first == key ? std::next(*last) : index.end();
+    last = index.emplace_hint(place, key, &resource);
+    return *last;
+}
+
+template <class Index>
+void unfileShared(Index& index, typename Index::iterator entry, std::optional<typename Index::iterator>& last) noexcept
+{
+    if (last == entry)
+        last.reset();
+    index.erase(entry);
 }
 
 } // namespace
 
 GVZResourceContainer::~GVZResourceContainer()
 {
-    // One at a time, because deleting a resource may delete others that are held here.
+    // Nothing is to be found here once the container goes, so the unique indexes go at once rather than key by key.
+    // The resources go one at a time, because deleting one may delete others that are held here.
+    m_byHRef.clear();
+    m_byObjectID.clear();
     while (!m_byRole.empty()) {
         GVZResource* const resource = m_byRole.begin()->second;
         unfile(*resource);
@@ -197,9 +222,9 @@ void GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent
     resource.addNotificationSink(this);
 
     if (!entry.byRole)
-        entry.byRole = m_byRole.emplace(resource.role(), &resource);
+        entry.byRole = fileShared(m_byRole, resource.role(), resource, m_lastByRole);
     if (!entry.byMIME)
-        entry.byMIME = m_byMIME.emplace(resource.mime(), &resource);
+        entry.byMIME = fileShared(m_byMIME, resource.mime(), resource, m_lastByMIME);
     m_byHRef.try_emplace(resource.href(), &resource);
 
     if (entry.objectID != resource.objectID()) {
@@ -225,9 +250,9 @@ void GVZResourceContainer::unfile(GVZResource& resource) noexcept
 
     const Entry& entry = node.mapped();
     if (entry.byRole)
-        m_byRole.erase(*entry.byRole);
+        unfileShared(m_byRole, *entry.byRole, m_lastByRole);
     if (entry.byMIME)
-        m_byMIME.erase(*entry.byMIME);
+        unfileShared(m_byMIME, *entry.byMIME, m_lastByMIME);
     eraseOwnEntry(m_byHRef, resource.href(), resource);
     eraseOwnEntry(m_byObjectID, entry.objectID, resource);
     m_children.erase(&resource);

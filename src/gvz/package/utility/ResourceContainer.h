@@ -84,6 +84,8 @@ private:
     };
 
     using UniqueIndex = std::map<GVZString, GVZResource*>;
+    /// Object ids are only looked up, never walked.
+    using LookupIndex = std::unordered_map<GVZString, GVZResource*>;
     using SharedIndex = std::multimap<GVZString, GVZResource*>;
 
     /// Where a resource was filed, so that it leaves without a search, whatever has become of its texts.
@@ -102,9 +104,12 @@ private:
 
     std::unordered_map<const GVZResource*, Entry> m_entries;
     UniqueIndex m_byHRef;
-    UniqueIndex m_byObjectID;
+    LookupIndex m_byObjectID;
     SharedIndex m_byRole;
     SharedIndex m_byMIME;
+    // The entries filed last, which show where the next of the same key goes.
+    std::optional<SharedIndex::iterator> m_lastByRole;
+    std::optional<SharedIndex::iterator> m_lastByMIME;
     std::map<const GVZResource*, std::set<GVZResource*>> m_children;
     GVZUUID m_hrefSource;
     GVZString m_name;
