@@ -87,7 +87,16 @@ GVZSqliteAdapter::GVZSqliteAdapter()
 
 void GVZSqliteAdapter::load(std::int32_t key, std::vector<char>& bytes)
 {
-    writePending(); // which may hold the record
+    // A record that the batch has saved and not yet written is read where it waits. Writing it here instead could fail,
+    // and the batch, which would not hear of that, would then commit without it.
+    for (auto row = m_pending.rbegin(); row != m_pending.rend(); ++row) {
+        if (row->key == key) {
+            const auto first = m_pendingBytes.begin() + static_cast<std::ptrdiff_t>(row->offset);
+            bytes.assign(first, first + static_cast<std::ptrdiff_t>(row->size));
+            return;
+        }
+    }
+
     const Execution select(m_select.get());
     sqlite3_bind_int(m_select.get(), 1, key);
     if (select.step() != SQLITE_ROW)

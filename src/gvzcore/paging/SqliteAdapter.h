@@ -15,7 +15,8 @@ namespace GVZCore {
 ///
 /// Between begin() and commit(), records are written many to a statement: the manager pages out thousands at a time,
 /// and a statement of its own would cost each record more than its writing does. A failure may therefore be reported
-/// by a later save(), or by commit(), and either way the batch is rolled back as a whole.
+/// by a later save(), or by commit(), and either way the batch is rolled back as a whole. load() reads a record that
+/// still waits from where it waits, and writes nothing.
 class GVZSqliteAdapter final : public GVZPagingAdapter
 {
 public:

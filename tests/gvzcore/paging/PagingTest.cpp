@@ -137,6 +137,10 @@ TEST(SqliteAdapter, KeepsOrDropsABatchWholeHoweverManyRecordsItHolds)
     for (std::size_t i = 0; i < 150; i += 2)
         store.save(recordOf(i, 'b'), keys[i]);
     const std::int32_t dropped = store.save({'c'}, kNoArchiveKey);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{148}}) { // written in the batch, and still waiting
+        store.load(keys[i], bytes);
+        EXPECT_EQ(bytes, recordOf(i, 'b')) << i;
+    }
     store.rollback();
 
     for (std::size_t i = 0; i < keys.size(); ++i) {

@@ -77,6 +77,30 @@ TEST(AllocationInThePagingStore, LosesNoRecordThatWasCommitted)
     EXPECT_GT(n, 50U) << "SQLite's allocations are not being reached";
 }
 
+TEST(AllocationInThePagingStore, AFailedReadInABatchLosesNoRecordOfIt)
+{
+    const std::vector<char> record(10000, 'r');
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        GVZCore::GVZSqliteAdapter store;
+        store.begin();
+        const std::int32_t key = store.save(record, GVZCore::kNoArchiveKey);
+        {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] {
+                std::vector<char> bytes;
+                store.load(key, bytes);
+            });
+            struck = failure.struck();
+        }
+        store.commit();
+
+        std::vector<char> bytes;
+        GVZCore::ignoringFailure([&] { store.load(key, bytes); });
+        EXPECT_TRUE(bytes == record) << "allocation " << n;
+    }
+}
+
 TEST(AllocationInAProperty, AnOwnerHearsOfNoChangeThatFails)
 {
     struct Listening : GVZCore::GVZOwner
