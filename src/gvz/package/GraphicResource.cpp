@@ -4,6 +4,7 @@
 #include "gvzcore/xml/XMLSerializer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace GVZToolkit {
 
@@ -31,10 +32,13 @@ void GVZGraphicResource::parseAttributeList(const char** list)
     attributes.read("clip", m_clip);
     attributes.read("effectiveResolution", m_effectiveResolution);
     attributes.read("orientation", m_orientation, kOrientations);
-    attributes.read("author", m_author);
-    attributes.read("description", m_description);
-    attributes.read("creationTime", m_creationTime);
-    attributes.read("modificationTime", m_modificationTime);
+    for (const auto& [name, note] : {std::pair{"author", &Notes::author},
+                                     {"description", &Notes::description},
+                                     {"creationTime", &Notes::creationTime},
+                                     {"modificationTime", &Notes::modificationTime}}) {
+        if (GVZString text; attributes.read(name, text))
+            m_notes.set(note, std::move(text));
+    }
 }
 
 void GVZGraphicResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)
@@ -91,10 +95,11 @@ void GVZGraphicResource::serializeChildren(GVZXMLSerializer& serializer, std::ui
 void GVZGraphicResource::serializeGraphicAttributes(GVZXMLSerializer& serializer)
 {
     serializeResourceAttributes(serializer);
-    serializer.addAttribute(u"author", m_author);
-    serializer.addAttribute(u"description", m_description);
-    serializer.addAttribute(u"creationTime", m_creationTime);
-    serializer.addAttribute(u"modificationTime", m_modificationTime);
+    const Notes& written = m_notes.get();
+    serializer.addAttribute(u"author", written.author);
+    serializer.addAttribute(u"description", written.description);
+    serializer.addAttribute(u"creationTime", written.creationTime);
+    serializer.addAttribute(u"modificationTime", written.modificationTime);
     if (m_orientation != Orientation::kNone)
         serializer.addAttribute(u"orientation", wordFor(m_orientation, kOrientations));
     if (!m_show)

@@ -44,11 +44,11 @@ public:
     const Transform& transform() const noexcept { return m_transform; }
     std::int32_t effectiveResolution() const noexcept { return m_effectiveResolution; }
     Orientation orientation() const noexcept { return m_orientation; }
-    const GVZString& author() const noexcept { return m_author; }
-    const GVZString& description() const noexcept { return m_description; }
+    const GVZString& author() const noexcept { return m_notes.get().author; }
+    const GVZString& description() const noexcept { return m_notes.get().description; }
     /// Times are kept as the document gives them.
-    const GVZString& creationTime() const noexcept { return m_creationTime; }
-    const GVZString& modificationTime() const noexcept { return m_modificationTime; }
+    const GVZString& creationTime() const noexcept { return m_notes.get().creationTime; }
+    const GVZString& modificationTime() const noexcept { return m_notes.get().modificationTime; }
 
     void setShow(bool show) noexcept { m_show = show; }
     void setZOrder(std::int32_t zOrder) noexcept { m_zOrder = zOrder; }
@@ -57,10 +57,10 @@ public:
     void setTransform(const Transform& transform) noexcept { m_transform = transform; }
     void setEffectiveResolution(std::int32_t resolution) noexcept { m_effectiveResolution = resolution; }
     void setOrientation(Orientation orientation) noexcept { m_orientation = orientation; }
-    void setAuthor(GVZString author) noexcept { m_author = std::move(author); }
-    void setDescription(GVZString description) noexcept { m_description = std::move(description); }
-    void setCreationTime(GVZString time) noexcept { m_creationTime = std::move(time); }
-    void setModificationTime(GVZString time) noexcept { m_modificationTime = std::move(time); }
+    void setAuthor(GVZString author) { m_notes.set(&Notes::author, std::move(author)); }
+    void setDescription(GVZString description) { m_notes.set(&Notes::description, std::move(description)); }
+    void setCreationTime(GVZString time) { m_notes.set(&Notes::creationTime, std::move(time)); }
+    void setModificationTime(GVZString time) { m_notes.set(&Notes::modificationTime, std::move(time)); }
 
 protected:
     /// The properties, coordinate systems and relationships.
@@ -69,6 +69,15 @@ protected:
     static void serializeRectangle(GVZXMLSerializer& serializer, const GVZString& name, const Rectangle& rectangle);
 
 private:
+    /// What few graphics are told of: kept apart, so that the others don't carry it.
+    struct Notes
+    {
+        GVZString author;
+        GVZString description;
+        GVZString creationTime;
+        GVZString modificationTime;
+    };
+
     void serializeGraphicAttributes(GVZXMLSerializer& serializer);
 
     bool m_show = true;
@@ -78,11 +87,8 @@ private:
     Transform m_transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::int32_t m_effectiveResolution = 0;
     Orientation m_orientation = Orientation::kNone;
-    GVZString m_author;
-    GVZString m_description;
-    GVZString m_creationTime;
-    GVZString m_modificationTime;
     std::vector<std::unique_ptr<GVZCoordinateSystem>> m_coordinateSystems;
+    GVZRareFields<Notes> m_notes;
 };
 
 } // namespace GVZToolkit

@@ -3,6 +3,7 @@
 #include "gvz/package/Attributes.h"
 #include "gvz/package/reader/PackageReader.h"
 #include "gvzcore/MIME.h"
+#include "gvzcore/StringPool.h"
 #include "gvzcore/io/DecompressingInputStream.h"
 #include "gvzcore/io/DecryptingInputStream.h"
 #include "gvzcore/xml/XMLSerializer.h"
@@ -19,6 +20,13 @@ constexpr std::string_view kEncryptedMark = "-p";
 /// Each graphics node of an object holds a copy of its resource's id.
 constexpr std::size_t kMaxObjectIDChars = 256;
 
+/// The role and MIME type of a resource that has none.
+const GVZString* noText() noexcept
+{
+    static const GVZString none;
+    return &none;
+}
+
 std::uint64_t countBytes(GVZInputStream& stream)
 {
     std::array<char, 1024> block{};
@@ -31,7 +39,9 @@ std::uint64_t countBytes(GVZInputStream& stream)
 
 } // namespace
 
-GVZResource::GVZResource(GVZPackageReader* packageReader) noexcept : m_packageReader(packageReader) {}
+GVZResource::GVZResource(GVZPackageReader* packageReader) noexcept
+    : m_packageReader(packageReader), m_role(noText()), m_mime(noText())
+{}
 
 GVZResource::~GVZResource()
 {
@@ -48,7 +58,7 @@ void GVZResource::parseAttributeList(const char** list)
             mime->remove_suffix(kEncryptedMark.size());
             m_encrypted = true;
         }
-        m_mime = GVZString(*mime);
+        setMIME(GVZString(*mime));
     }
     if (const auto href = attributes.find("href"))
         setHRef(GVZString(*href));
@@ -57,11 +67,14 @@ void GVZResource::parseAttributeList(const char** list)
     if (const auto ids = attributes.find("contentIds", "contentId"))
         appendWords(*ids, m_contentIDs);
 
-    attributes.read("role", m_role);
-    attributes.read("title", m_title);
+    if (GVZString role; attributes.read("role", role))
+        setRole(role);
+    if (GVZString title; attributes.read("title", title))
+        setTitle(std::move(title));
     attributes.read("objectId", m_objectID);
     attributes.read("parentObjectId", m_parentObjectID);
-    attributes.read("internalId", m_internalID);
+    if (GVZString id; attributes.read("internalId", id))
+        m_rarities.set(&Rarities::internalID, std::move(id));
     if (std::max(m_objectID.chars(), m_parentObjectID.chars()) > kMaxObjectIDChars)
         throw GVZOverflowException(u"A resource's object id is too long");
 }
@@ -83,11 +96,17 @@ void GVZResource::assignPublishedHRef(const GVZString& sectionName, const GVZStr
 {
     if (m_objectID.empty())
         m_objectID = objectID;
-    if (!m_fixedHRef.empty())
+    if (!m_rarities.get().fixedHRef.empty())
         return;
 
-    const GVZString extension = GVZMIME::GetExtension(m_mime.view().data());
-    m_publishedHRef = sectionName + u"\\" + objectID + (extension.empty() ? u"" : u".") + extension;
+    const GVZString extension = GVZMIME::GetExtension(mime().view().data());
+    m_rarities.set(&Rarities::publishedHRef,
+                   sectionName + u"\\" + objectID + (extension.empty() ? u"" : u".") + extension);
+}
+
+const GVZString* GVZResource::pooled(const GVZString& text)
+{
+    return text.empty() ? noText() : GVZStringPool::instance().insert(text);
 }
 
 std::unique_ptr<GVZInputStream> GVZResource::getInputStream(bool cache)
@@ -149,12 +168,12 @@ void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
         serializer.endElement();
         return;
     }
-    if (!inDescriptor || m_role == Role::kDescriptor)
+    if (!inDescriptor || role() == Role::kDescriptor)
         return;
 
     serializer.startElement(u"Resource", prefix);
     serializeResourceAttributes(serializer);
-    if (m_role != Role::kObjectDefinition && m_role != Role::kMarkupObjectDefinition)
+    if (role() != Role::kObjectDefinition && role() != Role::kMarkupObjectDefinition)
         serializeProperties(serializer, flags);
     serializeRelationships(serializer, flags);
     serializer.endElement();
@@ -162,16 +181,16 @@ void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
 
 void GVZResource::serializeResourceAttributes(GVZXMLSerializer& serializer)
 {
-    if (m_role == Role::kDescriptor)
+    if (role() == Role::kDescriptor)
         return;
 
     serializeLocation(serializer);
-    serializer.addAttribute(u"title", m_title);
+    serializer.addAttribute(u"title", title());
     if (m_size == 0)
         m_size = measure();
     if (m_size != 0)
         serializer.addAttribute(u"size", static_cast<std::int32_t>(m_size));
-    serializer.addAttribute(u"internalId", m_internalID);
+    serializer.addAttribute(u"internalId", internalID());
     serializer.addAttribute(u"objectId", m_objectID);
     serializer.addAttribute(u"parentObjectId", m_parentObjectID);
 
@@ -204,9 +223,10 @@ void GVZResource::serializeRelationships(GVZXMLSerializer& serializer, std::uint
 
 void GVZResource::serializeLocation(GVZXMLSerializer& serializer) const
 {
-    serializer.addAttribute(u"role", m_role);
-    serializer.addAttribute(u"mime", m_mime);
-    serializer.addAttribute(u"href", m_publishedHRef.empty() ? m_href : m_publishedHRef);
+    serializer.addAttribute(u"role", role());
+    serializer.addAttribute(u"mime", mime());
+    const GVZString& published = publishedHRef();
+    serializer.addAttribute(u"href", published.empty() ? m_href : published);
 }
 
 std::uint64_t GVZResource::measure()

@@ -3,6 +3,7 @@
 #include "gvz/package/ResourceRelationship.h"
 #include "gvz/package/Role.h"
 #include "gvz/package/utility/PropertyContainer.h"
+#include "gvz/package/utility/RareFields.h"
 #include "gvzcore/io/Stream.h"
 
 #include <cstdint>
@@ -40,13 +41,13 @@ public:
     /// False, and nothing happens, when the id is there already.
     virtual bool addContentID(const GVZString& id);
     virtual void setObjectID(const GVZString& id) { m_objectID = id; }
-    virtual void setInternalID(const GVZString& id) { m_internalID = id; }
+    virtual void setInternalID(const GVZString& id) { m_rarities.set(&Rarities::internalID, id); }
 
     /// Names the entry under which the resource is written: the section's name, a backslash, `objectID` and the MIME
     /// type's extension. A fixed href prevents that. A resource without an object id takes this one.
     virtual void assignPublishedHRef(const GVZString& sectionName, const GVZString& objectID);
-    virtual void setFixedHRef(const GVZString& name) { m_fixedHRef = name; }
-    virtual const GVZString& fixedHRef() const { return m_fixedHRef; }
+    virtual void setFixedHRef(const GVZString& name) { m_rarities.set(&Rarities::fixedHRef, name); }
+    virtual const GVZString& fixedHRef() const { return m_rarities.get().fixedHRef; }
 
     /// A new, independent stream of the plain bytes, which must not outlive the package reader; null without a
     /// reader, or when that yields none. A wrong password shows only on reading.
@@ -56,15 +57,17 @@ public:
     /// latter first determines a size that is not known. With Serialize::kElementOpen it adds the attributes only.
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
 
-    const GVZString& role() const noexcept { return m_role; }
+    /// The role and the MIME type are pooled: each text stays as it is, where it is, for as long as the library is
+    /// loaded, whatever becomes of the resource.
+    const GVZString& role() const noexcept { return *m_role; }
     /// Without the "-p" that marks an encrypted resource.
-    const GVZString& mime() const noexcept { return m_mime; }
+    const GVZString& mime() const noexcept { return *m_mime; }
     const GVZString& href() const noexcept { return m_href; }
-    const GVZString& publishedHRef() const noexcept { return m_publishedHRef; }
-    const GVZString& title() const noexcept { return m_title; }
+    const GVZString& publishedHRef() const noexcept { return m_rarities.get().publishedHRef; }
+    const GVZString& title() const noexcept { return m_rarities.get().title; }
     const GVZString& objectID() const noexcept { return m_objectID; }
     const GVZString& parentObjectID() const noexcept { return m_parentObjectID; }
-    const GVZString& internalID() const noexcept { return m_internalID; }
+    const GVZString& internalID() const noexcept { return m_rarities.get().internalID; }
     /// The number of plain bytes that the package claims; 0 when it has not been determined.
     std::uint64_t size() const noexcept { return m_size; }
     bool encrypted() const noexcept { return m_encrypted; }
@@ -72,9 +75,9 @@ public:
     const Relationships& relationships() const noexcept { return m_relationships; }
     GVZPackageReader* packageReader() const noexcept { return m_packageReader; }
 
-    void setRole(GVZString role) noexcept { m_role = std::move(role); }
-    void setMIME(GVZString mime) noexcept { m_mime = std::move(mime); }
-    void setTitle(GVZString title) noexcept { m_title = std::move(title); }
+    void setRole(const GVZString& role) { m_role = pooled(role); }
+    void setMIME(const GVZString& mime) { m_mime = pooled(mime); }
+    void setTitle(GVZString title) { m_rarities.set(&Rarities::title, std::move(title)); }
     void setParentObjectID(GVZString id) noexcept { m_parentObjectID = std::move(id); }
     void setSize(std::uint64_t size) noexcept { m_size = size; }
     /// Tells every sink before and after.
@@ -98,24 +101,32 @@ protected:
     void serializeRelationships(GVZXMLSerializer& serializer, std::uint32_t flags) const;
 
 private:
+    /// The texts that few resources have. They are kept apart, so that the others don't carry them.
+    struct Rarities
+    {
+        GVZString publishedHRef;
+        GVZString fixedHRef;
+        GVZString title;
+        GVZString internalID;
+    };
+
+    static const GVZString* pooled(const GVZString& text);
+
     void serializeLocation(GVZXMLSerializer& serializer) const;
     std::uint64_t measure();
 
     GVZPackageReader* m_packageReader;
     std::uint64_t m_size = 0;
     bool m_encrypted = false;
-    GVZString m_role;
-    GVZString m_mime;
+    const GVZString* m_role;
+    const GVZString* m_mime;
     GVZString m_href;
-    GVZString m_publishedHRef;
-    GVZString m_fixedHRef;
-    GVZString m_title;
     GVZString m_objectID;
     GVZString m_parentObjectID;
-    GVZString m_internalID;
     std::vector<GVZString> m_contentIDs;
     Relationships m_relationships;
     std::vector<NotificationSink*> m_sinks;
+    GVZRareFields<Rarities> m_rarities;
 };
 
 } // namespace GVZToolkit

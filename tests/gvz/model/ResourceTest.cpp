@@ -218,6 +218,37 @@ TEST(ResourceContainer, AResourceOutlivesAContainerThatWatchedIt)
     EXPECT_EQ(owning.findResourceByHREF(u"new"), shared);
 }
 
+TEST(ResourceContainer, GoesInTheOrderOfRolesAndPassesOverAResourceThatWentWithAnother)
+{
+    struct Noted : GVZResource
+    {
+        Noted(std::vector<std::string>& deletions, std::string called, const char16_t* role)
+            : log(deletions), name(std::move(called))
+        {
+            setRole(role);
+            setHRef(role);
+        }
+        ~Noted() override { log.push_back(name); }
+        std::vector<std::string>& log;
+        std::string name;
+        std::unique_ptr<Noted> dependent;
+    };
+
+    std::vector<std::string> deleted;
+    auto keeper = std::make_unique<Noted>(deleted, "keeper", u"b");
+    auto keeperLast = std::make_unique<Noted>(deleted, "last", u"d");
+    keeper->dependent = std::make_unique<Noted>(deleted, "dependent", u"c");
+    auto first = std::make_unique<Noted>(deleted, "first", u"a");
+    {
+        GVZResourceContainer container;
+        container.addResource(std::move(keeperLast));
+        container.addResource(keeper->dependent.get(), false);
+        container.addResource(std::move(keeper));
+        container.addResource(std::move(first));
+    }
+    EXPECT_THAT(deleted, ElementsAre("first", "keeper", "dependent", "last"));
+}
+
 TEST(ResourceContainer, RemovesAWholeRole)
 {
     GVZResourceContainer container;

@@ -2,6 +2,8 @@
 
 #include "gvzcore/xml/XMLSerializer.h"
 
+#include <type_traits>
+
 namespace GVZToolkit {
 
 namespace {
@@ -18,7 +20,14 @@ public:
     using GVZPositionIterator<ResourceIterators, Position>::GVZPositionIterator;
 
     GVZResource*& get() override { return m_resource = current("ResourceIterator::get").second; }
-    const GVZString& key() override { return current("ResourceKVIterator::key").first; }
+    const GVZString& key() override
+    {
+        const auto& key = current("ResourceKVIterator::key").first;
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(key)>>)
+            return *key; // pooled
+        else
+            return key;
+    }
     GVZResource*& value() override { return m_resource = current("ResourceKVIterator::value").second; }
 
 private:
@@ -60,11 +69,11 @@ void eraseOwnEntry(Index& index, const GVZString& key, const GVZResource& resour
 /// after all others of its key. Resources mostly come grouped by key, so it usually shows the place, found with two
 /// comparisons where a search would compare the key in full at every level.
 template <class Index>
-auto fileShared(Index& index, const GVZString& key, GVZResource& resource,
+auto fileShared(Index& index, const GVZString& pooled, GVZResource& resource,
                 std::optional<typename Index::iterator>& last)
 {
-    const auto place = last && (*last)->first == key ? std::next(*last) : index.end();
-    last = index.emplace_hint(place, key, &resource);
+    const auto place = last && *(*last)->first == pooled ? std::next(*last) : index.end();
+    last = index.emplace_hint(place, &pooled, &resource);
     return *last;
 }
 
@@ -279,7 +288,7 @@ void GVZResourceContainer::_Serializer::serializeXML(GVZXMLSerializer& serialize
     const SharedIndex& resources = m_container.m_byRole;
     const bool inManifest = (flags & Serialize::kManifest) != 0;
     const bool nothingToDescribe =
-        resources.empty() || (resources.size() == 1 && resources.begin()->first == Role::kDescriptor);
+        resources.empty() || (resources.size() == 1 && *resources.begin()->first == Role::kDescriptor);
 
     if (inManifest)
         serializer.startElement(u"Toc", Prefix::kGVZ);
@@ -289,7 +298,7 @@ void GVZResourceContainer::_Serializer::serializeXML(GVZXMLSerializer& serialize
         return;
 
     for (const auto& [role, resource] : resources) {
-        if (inManifest && role != Role::kDescriptor)
+        if (inManifest && *role != Role::kDescriptor)
             m_container.publish(*resource, serializer.nextUUID(false));
         resource->serializeXML(serializer, flags);
     }

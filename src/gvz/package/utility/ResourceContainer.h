@@ -86,7 +86,16 @@ private:
     using UniqueIndex = std::map<GVZString, GVZResource*>;
     /// Object ids are only looked up, never walked.
     using LookupIndex = std::unordered_map<GVZString, GVZResource*>;
-    using SharedIndex = std::multimap<GVZString, GVZResource*>;
+    /// Orders pooled texts, which stand for themselves, by their value.
+    struct ByText
+    {
+        using is_transparent = void;
+        bool operator()(const GVZString* left, const GVZString* right) const { return *left < *right; }
+        bool operator()(const GVZString* left, const GVZString& right) const { return *left < right; }
+        bool operator()(const GVZString& left, const GVZString* right) const { return left < *right; }
+    };
+    /// Keyed by a resource's role or MIME type as it was when filed. Those texts are pooled, so the key stays.
+    using SharedIndex = std::multimap<const GVZString*, GVZResource*, ByText>;
 
     /// Where a resource was filed, so that it leaves without a search, whatever has become of its texts.
     struct Entry

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gvzcore/Memory.h"
+
+#include <memory>
+#include <utility>
+
+namespace GVZToolkit {
+
+/// Fields that most objects of a class leave at their defaults, kept apart so that those objects carry one pointer for
+/// all of them. Room for them is made when one of them is first given another value.
+template <class Fields>
+class GVZRareFields
+{
+public:
+    const Fields& get() const noexcept
+    {
+        static const Fields defaults;
+        return m_fields ? *m_fields : defaults;
+    }
+
+    template <class Value>
+    void set(Value Fields::* field, Value value)
+    {
+        if (!m_fields && value == Value{})
+            return;
+        if (!m_fields)
+            m_fields = GVZCore::allocate<Fields>(u"Failed to allocate fields");
+        (*m_fields).*field = std::move(value);
+    }
+
+private:
+    std::unique_ptr<Fields> m_fields;
+};
+
+} // namespace GVZToolkit
