@@ -58,7 +58,7 @@ void GVZResource::parseAttributeList(const char** list)
             mime->remove_suffix(kEncryptedMark.size());
             m_encrypted = true;
         }
-        setMIME(GVZString(*mime));
+        m_mime = GVZStringPool::instance().insertUTF8(*mime);
     }
     if (const auto href = attributes.find("href"))
         setHRef(GVZString(*href));
@@ -67,8 +67,8 @@ void GVZResource::parseAttributeList(const char** list)
     if (const auto ids = attributes.find("contentIds", "contentId"))
         appendWords(*ids, m_contentIDs);
 
-    if (GVZString role; attributes.read("role", role))
-        setRole(role);
+    if (const auto role = attributes.find("role"))
+        m_role = GVZStringPool::instance().insertUTF8(*role);
     if (GVZString title; attributes.read("title", title))
         setTitle(std::move(title));
     attributes.read("objectId", m_objectID);

@@ -14,14 +14,18 @@ namespace {
 
 /// Sorts short runs in place and then merges them, a pass at a time, which keeps to the cache on a large array. Like
 /// any merge it keeps equal items in their order.
+/// A run of a merge sort, and the most keys that are sorted without one.
+constexpr std::ptrdiff_t kRun = 32;
+
 template <class Item>
 void mergeSort(std::vector<Item>& items)
 {
-    constexpr std::ptrdiff_t kRun = 32;
     const std::ptrdiff_t size = std::ssize(items);
     const auto at = [](std::vector<Item>& in, std::ptrdiff_t i) { return in.begin() + i; };
     for (std::ptrdiff_t first = 0; first < size; first += kRun)
         std::sort(at(items, first), at(items, std::min(first + kRun, size)));
+    if (size <= kRun)
+        return;
 
     std::vector<Item> merged(items.size());
     for (std::ptrdiff_t width = kRun; width < size; width *= 2) {
@@ -149,15 +153,30 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
         return head;
     };
 
-    std::vector<Keyed> keyed;
-    for (Position position = 0; position < m_slots.size(); ++position) {
+    const auto keyOf = [&](Position position) {
         const Slot& slot = m_slots[position];
-        if (isOf(slot, category))
-            keyed.push_back({headOf(slot.name->view()), slot.name->view(), slot.category, position});
-    }
-    mergeSort(keyed);
+        return Keyed{headOf(slot.name->view()), slot.name->view(), slot.category, position};
+    };
 
-    std::vector<Position> positions(keyed.size());
+    std::vector<Position> positions;
+    positions.reserve(m_slots.size());
+    for (Position position = 0; position < m_slots.size(); ++position) {
+        if (isOf(m_slots[position], category))
+            positions.push_back(position);
+    }
+    // A single key is in order as it stands. Most containers hold a few, whose keys are sorted on the stack.
+    if (positions.size() < 2)
+        return positions;
+    if (std::ssize(positions) <= kRun) {
+        std::array<Keyed, kRun> keyed;
+        const auto end = std::ranges::transform(positions, keyed.begin(), keyOf).out;
+        std::sort(keyed.begin(), end);
+        std::ranges::transform(keyed.begin(), end, positions.begin(), &Keyed::position);
+        return positions;
+    }
+    std::vector<Keyed> keyed(positions.size());
+    std::ranges::transform(positions, keyed.begin(), keyOf);
+    mergeSort(keyed);
     std::ranges::transform(keyed, positions.begin(), &Keyed::position);
     return positions;
 }
