@@ -159,7 +159,8 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
     };
 
     std::vector<Position> positions;
-    positions.reserve(m_slots.size());
+    if (!category)
+        positions.reserve(m_slots.size());
     for (Position position = 0; position < m_slots.size(); ++position) {
         if (isOf(m_slots[position], category))
             positions.push_back(position);
