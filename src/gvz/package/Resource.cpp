@@ -45,7 +45,8 @@ GVZResource::GVZResource(GVZPackageReader* packageReader) noexcept
 
 GVZResource::~GVZResource()
 {
-    m_sinks.clear();
+    m_firstSink = nullptr;
+    m_laterSinks.clear();
     _notifyOwnersOfDeletion();
 }
 
@@ -127,11 +128,9 @@ std::unique_ptr<GVZInputStream> GVZResource::getInputStream(bool cache)
 
 void GVZResource::setHRef(GVZString href)
 {
-    for (NotificationSink* sink : m_sinks)
-        sink->notifyResourceHRefChanging(this);
+    forEachSink([this](NotificationSink& sink) { sink.notifyResourceHRefChanging(this); });
     m_href = std::move(href);
-    for (NotificationSink* sink : m_sinks)
-        sink->notifyResourceHRefChanged(this);
+    forEachSink([this](NotificationSink& sink) { sink.notifyResourceHRefChanged(this); });
 }
 
 void GVZResource::addRelationship(std::unique_ptr<GVZResourceRelationship> relationship)
@@ -143,13 +142,24 @@ void GVZResource::addRelationship(std::unique_ptr<GVZResourceRelationship> relat
 
 void GVZResource::addNotificationSink(NotificationSink* sink)
 {
-    if (sink && std::ranges::find(m_sinks, sink) == m_sinks.end())
-        m_sinks.push_back(sink);
+    if (!sink || sink == m_firstSink || std::ranges::find(m_laterSinks, sink) != m_laterSinks.end())
+        return;
+    if (m_firstSink)
+        m_laterSinks.push_back(sink);
+    else
+        m_firstSink = sink;
 }
 
 void GVZResource::removeNotificationSink(NotificationSink* sink) noexcept
 {
-    std::erase(m_sinks, sink);
+    if (sink != m_firstSink) {
+        std::erase(m_laterSinks, sink);
+    } else if (m_laterSinks.empty()) {
+        m_firstSink = nullptr;
+    } else {
+        m_firstSink = m_laterSinks.front();
+        m_laterSinks.erase(m_laterSinks.begin());
+    }
 }
 
 void GVZResource::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags)

@@ -111,6 +111,14 @@ private:
     };
 
     static const GVZString* pooled(const GVZString& text);
+    template <class Action>
+    void forEachSink(const Action& action)
+    {
+        if (m_firstSink)
+            action(*m_firstSink);
+        for (NotificationSink* sink : m_laterSinks)
+            action(*sink);
+    }
 
     void serializeLocation(GVZXMLSerializer& serializer) const;
     std::uint64_t measure();
@@ -125,7 +133,9 @@ private:
     GVZString m_parentObjectID;
     std::vector<GVZString> m_contentIDs;
     Relationships m_relationships;
-    std::vector<NotificationSink*> m_sinks;
+    // In the order of addition. Most resources have one sink, their container, which needs no room of its own.
+    NotificationSink* m_firstSink = nullptr;
+    std::vector<NotificationSink*> m_laterSinks;
     GVZRareFields<Rarities> m_rarities;
 };
 

@@ -218,6 +218,26 @@ TEST(ResourceContainer, AResourceOutlivesAContainerThatWatchedIt)
     EXPECT_EQ(owning.findResourceByHREF(u"new"), shared);
 }
 
+TEST(ResourceContainer, EveryContainerThatStillHoldsAResourceFollowsItsHRef)
+{
+    GVZResource shared;
+    shared.setHRef(u"old");
+    auto first = std::make_unique<GVZResourceContainer>();
+    GVZResourceContainer second;
+    GVZResourceContainer third;
+    first->addResource(&shared, false);
+    second.addResource(&shared, false);
+    first.reset();
+    third.addResource(&shared, false);
+    third.addResource(&shared, false);
+
+    shared.setHRef(u"new");
+    for (const GVZResourceContainer* container : {&second, &third}) {
+        EXPECT_EQ(container->findResourceByHREF(u"new"), &shared);
+        EXPECT_EQ(container->findResourceByHREF(u"old"), nullptr);
+    }
+}
+
 TEST(ResourceContainer, GoesInTheOrderOfRolesAndPassesOverAResourceThatWentWithAnother)
 {
     struct Noted : GVZResource
