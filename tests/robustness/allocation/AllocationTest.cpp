@@ -1,3 +1,4 @@
+#include "gvz/content/ContentFixtures.h"
 #include "gvz/package/Property.h"
 #include "gvzcore/paging/SqliteAdapter.h"
 #include "robustness/allocation/FailingAllocation.h"
@@ -125,6 +126,37 @@ TEST(AllocationInAProperty, AnOwnerHearsOfNoChangeThatFails)
         }
         EXPECT_EQ(first.heard, changed ? 1 : 0) << "allocation " << n;
         EXPECT_EQ(property.owner(), changed ? &second : &first) << "allocation " << n;
+    }
+}
+
+TEST(AllocationInAContent, AFailedLoadLeavesWhatAnEarlierOneReadAndTheReaderAsItWas)
+{
+    const std::string entity = "<Entities><Entity id='e'/></Entities>";
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        // The first document fails after it has filed an object; the second one reads well, and then takes that in.
+        ContentTest::Library library(entity +
+                                     "<Objects><Object id='kept' entityRef='e'/><Object id='bad' entityRef='x'/>"
+                                     "</Objects>");
+        GVZCore::ignoringFailure([&] { library.content.load(); });
+        const GVZToolkit::GVZContentElement* kept = library.content.getElement(u"kept");
+        ASSERT_NE(kept, nullptr);
+        library.setDocument("<Entities><Entity id='f'/></Entities><Objects><Object id='o' entityRef='f'/></Objects>");
+
+        bool loaded = false;
+        {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] {
+                library.content.load(nullptr, 0xFF);
+                loaded = true;
+            });
+            struck = failure.struck();
+        }
+        EXPECT_EQ(library.content.isLoaded(), loaded) << "allocation " << n;
+        EXPECT_EQ(library.content.providerFlags(), GVZToolkit::GVZContentReader::kProvideAll) << "allocation " << n;
+        EXPECT_EQ(library.content.getElement(u"kept"), kept) << "allocation " << n;
+        EXPECT_EQ(library.content.objects().lookup(u"kept"), kept) << "allocation " << n;
+        EXPECT_EQ(library.content.getElement(u"o") != nullptr, loaded) << "allocation " << n;
     }
 }
 
