@@ -147,7 +147,8 @@ TEST(AllocationInAContent, AFailedLoadLeavesWhatAnEarlierOneReadAndTheReaderAsIt
         {
             const FailingAllocation failure(n, Shortage::kPassing);
             GVZCore::ignoringFailure([&] {
-                library.content.load(nullptr, 0xFF);
+                using Reader = GVZToolkit::GVZContentReader;
+                library.content.load(nullptr, Reader::kProvideEntities | Reader::kProvideObjects);
                 loaded = true;
             });
             struck = failure.struck();

@@ -8,7 +8,7 @@
 namespace GVZToolkit {
 
 /// Fields that most objects of a class leave at their defaults, kept apart so that those objects carry one pointer for
-/// all of them. Room for them is made when one of them is first given another value.
+/// all of them. It owns them; room for them is made when one of them is first given another value, and lasts.
 template <class Fields>
 class GVZRareFields
 {
