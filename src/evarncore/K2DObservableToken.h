@@ -7,7 +7,7 @@
 namespace ObjectFramework {
 
 /// Names one node of one graphics stream.
-class K2DObservableToken : public ObservableToken
+class K2DObservableToken final : public ObservableToken
 {
 public:
     /// The number of a stream that the scene has not loaded.

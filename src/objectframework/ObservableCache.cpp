@@ -3,13 +3,16 @@
 #include "gvzcore/Exception.h"
 #include "objectframework/ObservableUtility.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace ObjectFramework {
 
 ObservableCache::~ObservableCache()
 {
     // One at a time, because the watchers of an observable may delete others when they hear of its end.
-    while (!m_entries.empty()) {
-        Observable* observable = *m_entries.front().observable;
+    while (m_first) {
+        Observable* observable = *m_first->observable;
         forget(m_entryByAddress.find(observable));
         releaseOwnable(*this, observable);
     }
@@ -41,7 +44,7 @@ ObservableInstance& ObservableCache::adopt(std::unique_ptr<ObservableInstance> o
     ObservableInstance* held = *place;
     if (isFirst || held->owner() != this) {
         try {
-            enter(*observable).adopted = isFirst ? std::optional(place) : std::nullopt;
+            enter(*observable).adopted = isFirst ? place : m_adopted.end();
         } catch (...) {
             if (isFirst)
                 m_adopted.erase(place);
@@ -64,24 +67,24 @@ ObservableCache::Entry& ObservableCache::enter(Observable& observable)
     const auto [address, isNew] = m_entryByAddress.try_emplace(&observable);
     if (!isNew) {
         observable.own(*this);
-        return *address->second;
+        return address->second;
     }
 
-    Entries entry;
     Observables node;
     try {
-        entry.emplace_back();
         node.insert(&observable);
         observable.own(*this);
     } catch (...) {
         m_entryByAddress.erase(address);
         throw;
     }
-    entry.front().observable = m_observables.insert(node.extract(node.begin()));
-    entry.front().sequence = m_nextSequence++;
-    address->second = entry.begin();
-    m_entries.splice(m_entries.end(), entry);
-    return m_entries.back();
+    Entry& entry = address->second;
+    entry.observable = m_observables.insert(node.extract(node.begin()));
+    entry.adopted = m_adopted.end();
+    entry.sequence = m_nextSequence++;
+    entry.previous = std::exchange(m_last, &entry);
+    (entry.previous ? entry.previous->next : m_first) = &entry;
+    return entry;
 }
 
 Observable* ObservableCache::findByToken(ObservableToken* token)
@@ -110,11 +113,11 @@ void ObservableCache::notifyOwnableDeletion(IGVZOwnable& ownable)
         return;
 
     // The token may be past comparing, so it is sought by address.
-    for (Entry& entry : m_entries) {
-        const auto place = std::ranges::find_if(entry.tokens, [&](auto held) { return held->first == &ownable; });
-        if (place != entry.tokens.end()) {
+    for (Entry* entry = m_first; entry; entry = entry->next) {
+        const auto place = std::ranges::find_if(entry->tokens, [&](auto held) { return held->first == &ownable; });
+        if (place != entry->tokens.end()) {
             m_observableByToken.erase(*place);
-            entry.tokens.erase(place);
+            entry->tokens.erase(place);
         }
     }
     throw GVZUnexpectedException(u"Unexpected ownable deletion.");
@@ -122,12 +125,13 @@ void ObservableCache::notifyOwnableDeletion(IGVZOwnable& ownable)
 
 void ObservableCache::forget(EntryIndex::iterator address) noexcept
 {
-    const Entry entry = std::move(*address->second);
-    m_entries.erase(address->second);
+    Entry entry = std::move(address->second);
+    (entry.previous ? entry.previous->next : m_first) = entry.next;
+    (entry.next ? entry.next->previous : m_last) = entry.previous;
     m_entryByAddress.erase(address);
     m_observables.erase(entry.observable);
-    if (entry.adopted)
-        m_adopted.erase(*entry.adopted);
+    if (entry.adopted != m_adopted.end())
+        m_adopted.erase(entry.adopted);
     for (const TokenMap::iterator place : entry.tokens)
         releaseOwnable(*this, m_observableByToken.extract(place).key());
 }
@@ -139,7 +143,7 @@ void ObservableCache::_changeTokens(ObservableToken& first, ObservableToken& las
     std::map<std::uint64_t, Entry*> affected;
     const auto end = m_observableByToken.upper_bound(&last);
     for (auto place = m_observableByToken.lower_bound(&first); place != end; ++place) {
-        Entry& entry = *m_entryByAddress.at(place->second);
+        Entry& entry = m_entryByAddress.at(place->second);
         affected.emplace(entry.sequence, &entry);
     }
 

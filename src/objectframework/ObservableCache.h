@@ -1,11 +1,10 @@
 #pragma once
 
+#include "gvzcore/InlineFirstVector.h"
 #include "objectframework/ObservableToken.h"
 
 #include <functional>
-#include <list>
 #include <map>
-#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -75,12 +74,15 @@ private:
     struct Entry
     {
         Observables::iterator observable;
-        std::optional<Adopted::iterator> adopted;
-        std::vector<TokenMap::iterator> tokens;
-        std::uint64_t sequence = 0; // the order of addition
+        Adopted::iterator adopted; // the end of m_adopted, unless this is the observable adopted for its identity
+        GVZInlineFirstVector<TokenMap::iterator> tokens; // where its tokens stand in the token map
+        std::uint64_t sequence = 0;                      // the order of addition
+        // The entries in the order added, linked through themselves, which saves a node apiece.
+        Entry* previous = nullptr;
+        Entry* next = nullptr;
     };
-    using Entries = std::list<Entry>;
-    using EntryIndex = std::unordered_map<const IGVZOwnable*, Entries::iterator>;
+    /// The entries stay in place when the index grows.
+    using EntryIndex = std::unordered_map<const IGVZOwnable*, Entry>;
 
     Entry& enter(Observable& observable);
     void forget(EntryIndex::iterator address) noexcept;
@@ -88,8 +90,9 @@ private:
     Observables m_observables;
     Adopted m_adopted;
     TokenMap m_observableByToken;
-    Entries m_entries; // in the order added
     EntryIndex m_entryByAddress;
+    Entry* m_first = nullptr;
+    Entry* m_last = nullptr;
     std::uint64_t m_nextSequence = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "gvzcore/ChainedSkipList.h"
+#include "gvzcore/InlineFirstVector.h"
 #include "gvzcore/SortedList.h"
 #include "gvzcore/Vector.h"
 #include "support/Expectations.h"
@@ -117,6 +118,38 @@ TEST(Vector, SortedContainersTakeDuplicatesOnlyWhenAsked)
     EXPECT_THAT(toVector(list.iteratorFromKey(2)), ElementsAre(2, 3));
     std::size_t index = 0;
     EXPECT_TRUE(all.findFirst(3, index) && index == 2 && all.count(3) == 2);
+}
+
+TEST(Vector, InlineFirstKeepsItsOrderAsItGrowsAndShrinksAcrossOneElement)
+{
+    GVZInlineFirstVector<int> vector;
+    const auto values = [&] { return std::vector<int>(vector.begin(), vector.end()); };
+    EXPECT_TRUE(vector.empty());
+
+    // Each step from one element to two and back moves them between the inline place and the vector.
+    vector.push_back(1);
+    vector.push_back(2);
+    vector.push_back(3);
+    EXPECT_THAT(values(), ElementsAre(1, 2, 3));
+    vector.erase(vector.begin() + 1);
+    EXPECT_THAT(values(), ElementsAre(1, 3));
+    vector.erase(vector.begin());
+    EXPECT_THAT(values(), ElementsAre(3));
+    vector.push_back(4);
+    EXPECT_THAT(values(), ElementsAre(3, 4));
+    vector.erase(vector.begin() + 1);
+    EXPECT_THAT(std::span<const int>(vector), ElementsAre(3));
+    vector.erase(vector.begin());
+    EXPECT_TRUE(vector.empty() && vector.begin() == vector.end());
+
+    // Once room is reserved, adding moves nothing that is already there.
+    vector.reserve(3);
+    vector.push_back(5);
+    vector.push_back(6);
+    const int* first = vector.begin();
+    vector.push_back(7);
+    EXPECT_EQ(vector.begin(), first);
+    EXPECT_THAT(values(), ElementsAre(5, 6, 7));
 }
 
 TEST(Iterator, ACachingIteratorStaysAtItsEndUntilItIsReset)

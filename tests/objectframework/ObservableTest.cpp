@@ -7,6 +7,7 @@
 namespace ObjectFramework {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 TEST(ObservableTest, TheOrderIsAStrictWeakOneWithLegacyInstancesLast)
@@ -117,6 +118,102 @@ TEST_F(ObservableCacheTest, ATokenThatSomeoneElseDeletesIsDropped)
     Token stranger(u"1", u"R");
     EXPECT_EQ(TestSupport::thrownBy([&] { cache.notifyOwnableDeletion(stranger); }),
               "GVZUnexpectedException: Unexpected ownable deletion.");
+}
+
+/// Gives each observable three tokens: its node, and the node plus 10 and plus 20.
+class ThreeTokenCache : public NodeCache
+{
+protected:
+    void _makeToken(Observable* observable, ObservableToken::Provider* provider) override
+    {
+        const GVZString& resource = dynamic_cast<ObservableGraphics&>(*observable).resourceID();
+        ObservableUtility::GraphicsIDCollector nodes;
+        ObservableUtility().getGraphicsIDs(observable, &nodes, nullptr);
+        for (const std::uint32_t step : {0, 10, 20})
+            provider->add(
+                std::make_unique<Token>(GVZString(std::to_string(nodes.getGraphicsIDs().at(0) + step)), resource));
+    }
+};
+
+/// Notes the instance that it stood for when it is deleted.
+class NotedInstance : public ObservableInstance
+{
+public:
+    NotedInstance(GVZInstance& instance, std::vector<const GVZInstance*>& deleted)
+        : ObservableInstance(&instance, nullptr, u"R"), m_deleted(deleted)
+    {}
+    ~NotedInstance() override
+    {
+        _notifyOwnersOfDeletion();
+        m_deleted.push_back(item());
+    }
+
+private:
+    std::vector<const GVZInstance*>& m_deleted;
+};
+
+TEST(ObservableCacheTokens, EachTokenOfAnObservableFindsItUntilItOrTheObservableGoes)
+{
+    std::deque<GVZInstance> instances;
+    ThreeTokenCache cache;
+    const auto add = [&](const GVZString& id, int node, const GVZString& resource) {
+        GVZInstance& instance = instances.emplace_back();
+        instance.setId(id);
+        instance.setNode(node);
+        return ObservableFactory::InstanceBuilder::Build(&instance, nullptr, resource, &cache).get();
+    };
+    Observable* a = add(u"a", 1, u"pending");
+    Observable* b = add(u"b", 2, u"R");
+
+    // Someone else deletes the tokens of `a` from the middle and then the first, leaving the last.
+    GVZOwner thief;
+    for (const char16_t* node : {u"11", u"1"}) {
+        Token key(node, u"pending");
+        const auto held = cache.getTokenMap().find(&key);
+        ASSERT_NE(held, cache.getTokenMap().end());
+        held->first->own(thief);
+        delete held->first;
+    }
+    EXPECT_EQ(cache.find(u"21", u"pending"), a);
+    EXPECT_EQ(cache.find(u"1", u"pending"), nullptr);
+    EXPECT_EQ(cache.getTokenMap().size(), 4U);
+
+    // The token that is left still moves with a change.
+    Token update({}, u"A");
+    cache.updateToken(&update);
+    EXPECT_EQ(cache.find(u"21", u"A"), a);
+
+    InstanceTreeNode().setObservable(a);
+    EXPECT_EQ(cache.find(u"21", u"A"), nullptr);
+    for (const char16_t* node : {u"2", u"12", u"22"})
+        EXPECT_EQ(cache.find(node, u"R"), b);
+    EXPECT_EQ(cache.getTokenMap().size(), 3U);
+}
+
+TEST(ObservableCacheTokens, TheCacheDeletesWhatItStillHoldsInTheOrderOfAddition)
+{
+    std::deque<GVZInstance> instances;
+    std::vector<const GVZInstance*> deleted;
+    {
+        NodeCache cache;
+        std::vector<Observable*> added;
+        const auto add = [&] {
+            GVZInstance& instance = instances.emplace_back();
+            instance.setId(GVZString(std::to_string(instances.size())));
+            instance.setNode(static_cast<std::int32_t>(instances.size()));
+            added.push_back(&cache.adopt(std::make_unique<NotedInstance>(instance, deleted)));
+        };
+        for (int i = 0; i < 4; ++i)
+            add();
+        // The middle one, the first and the last leave; what comes after them must still go last.
+        for (const std::size_t gone : {2, 0, 3})
+            InstanceTreeNode().setObservable(added[gone]);
+        EXPECT_THAT(deleted, ElementsAre(&instances[2], &instances[0], &instances[3]));
+        deleted.clear();
+        add();
+        add();
+    }
+    EXPECT_THAT(deleted, ElementsAre(&instances[1], &instances[4], &instances[5]));
 }
 
 } // namespace

@@ -47,7 +47,10 @@ SetList linked(const GVZPropertySet& set, Link link)
 
 } // namespace
 
-GVZPropertySet::GVZPropertySet(GVZString label) : m_label(std::move(label)) {}
+GVZPropertySet::GVZPropertySet(GVZString label)
+{
+    m_keys.set(&Keys::label, std::move(label));
+}
 
 void GVZPropertySet::setContent(GVZContent* content)
 {
@@ -71,9 +74,11 @@ void GVZPropertySet::parseAttributeList(const char** list, tUnresolvedList& unre
     const Attributes attributes(list, kNoPrefixes);
     if (const auto id = attributes.find("id"))
         setId(GVZString(*id));
-    attributes.read("label", m_label);
-    attributes.read("schemaId", m_schemaID);
-    attributes.read("setId", m_setID);
+    for (const auto& [name, key] :
+         {std::pair{"label", &Keys::label}, {"schemaId", &Keys::schemaID}, {"setId", &Keys::setID}}) {
+        if (GVZString text; attributes.read(name, text))
+            m_keys.set(key, std::move(text));
+    }
     if (const auto closed = attributes.find("closed"))
         m_closed = closed == "true";
     if (const auto references = attributes.find("refs"))
@@ -138,9 +143,9 @@ void GVZPropertySet::serializeXML(GVZXMLSerializer& serializer, std::uint32_t fl
 void GVZPropertySet::_serializeAttributes(GVZXMLSerializer& serializer)
 {
     serializeId(serializer);
-    serializer.addAttribute(u"label", m_label);
-    serializer.addAttribute(u"schemaId", m_schemaID);
-    serializer.addAttribute(u"setId", m_setID);
+    serializer.addAttribute(u"label", label());
+    serializer.addAttribute(u"schemaId", schemaID());
+    serializer.addAttribute(u"setId", setID());
     if (m_closed)
         serializer.addAttribute(u"closed", u"true");
     serializeReferences(serializer);
@@ -217,9 +222,9 @@ bool GVZPropertySet::hasKey(const GVZString& key, KeyKind keyKind) const
     case KeyKind::kID:
         return id() == key;
     case KeyKind::kSchemaID:
-        return m_schemaID == key;
+        return schemaID() == key;
     case KeyKind::kSetID:
-        return m_setID == key;
+        return setID() == key;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gvz/package/utility/PropertyContainer.h"
+#include "gvz/package/utility/RareFields.h"
 #include "gvzcore/xml/XMLElement.h"
 
 #include <cstdint>
@@ -33,10 +34,10 @@ public:
 
     explicit GVZPropertySet(GVZString label = {});
 
-    const GVZString& label() const noexcept { return m_label; }
-    const GVZString& schemaID() const noexcept { return m_schemaID; }
+    const GVZString& label() const noexcept { return m_keys.get().label; }
+    const GVZString& schemaID() const noexcept { return m_keys.get().schemaID; }
     /// The "setId" attribute, which is not the id().
-    const GVZString& setID() const noexcept { return m_setID; }
+    const GVZString& setID() const noexcept { return m_keys.get().setID; }
     /// Searches stop at a closed set unless they are told to search closed sets.
     bool closed() const noexcept { return m_closed; }
     GVZContent* content() const noexcept { return m_content; }
@@ -116,16 +117,22 @@ protected:
                                tSearched& searched) const;
     GVZPropertySet* _findPropertySet(const GVZString& key, KeyKind keyKind, tVisitedSets& visited) const;
 
-    void setSchemaID(GVZString schemaID) noexcept { m_schemaID = std::move(schemaID); }
+    void setSchemaID(GVZString schemaID) { m_keys.set(&Keys::schemaID, std::move(schemaID)); }
 
 private:
+    /// Most sets are the properties of a content element, which has none of these, so they are kept apart.
+    struct Keys
+    {
+        GVZString label;
+        GVZString schemaID;
+        GVZString setID;
+    };
+
     bool hasKey(const GVZString& key, KeyKind keyKind) const;
     /// This set, then the sets whose properties it includes, nearest first and without those already visited.
     std::vector<const GVZPropertySet*> contributingSets(tVisitedSets& visited, bool searchClosedSets) const;
 
-    GVZString m_label;
-    GVZString m_schemaID;
-    GVZString m_setID;
+    GVZRareFields<Keys> m_keys;
     bool m_closed = false;
     GVZContent* m_content = nullptr;
     GVZPropertySet* m_parent = nullptr;

@@ -22,7 +22,8 @@ void ResourceInstances::takeFrom(ResourceInstances& other)
 
     for (const auto& [renderable, instances] : other.m_byRenderable) {
         auto& ours = m_byRenderable[renderable];
-        ours.insert(ours.end(), instances.begin(), instances.end());
+        for (GVZInstance* instance : instances)
+            ours.push_back(instance);
     }
     std::ranges::move(other.m_instances, std::back_inserter(m_instances));
     other.m_instances.clear();

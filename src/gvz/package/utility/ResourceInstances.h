@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gvz/package/Instance.h"
+#include "gvzcore/InlineFirstVector.h"
 
 #include <memory>
 #include <span>
@@ -28,7 +29,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<GVZInstance>> m_instances;
-    std::unordered_map<const GVZRenderable*, std::vector<GVZInstance*>> m_byRenderable;
+    /// Most renderables have one instance, which the index then holds inline.
+    std::unordered_map<const GVZRenderable*, GVZInlineFirstVector<GVZInstance*>> m_byRenderable;
 };
 
 } // namespace GVZToolkit
