@@ -133,7 +133,8 @@ private:
     GVZString m_parentObjectID;
     std::vector<GVZString> m_contentIDs;
     Relationships m_relationships;
-    // In the order of addition. Most resources have one sink, their container, which needs no room of its own.
+    // Borrowed, in the order of addition. Most resources have one sink, their container, which needs no room of its
+    // own. A pointer and a list, rather than a GVZInlineFirstVector, which would make a resource 16 bytes larger.
     NotificationSink* m_firstSink = nullptr;
     std::vector<NotificationSink*> m_laterSinks;
     GVZRareFields<Rarities> m_rarities;

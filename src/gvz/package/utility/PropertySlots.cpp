@@ -12,11 +12,11 @@ static_assert(sizeof(GVZPropertySlots::Slot) == 4 * sizeof(void*));
 
 namespace {
 
-/// Sorts short runs in place and then merges them, a pass at a time, which keeps to the cache on a large array. Like
-/// any merge it keeps equal items in their order.
 /// A run of a merge sort, and the most keys that are sorted without one.
 constexpr std::ptrdiff_t kRun = 32;
 
+/// Sorts short runs in place and then merges them, a pass at a time, which keeps to the cache on a large array. Like
+/// any merge it keeps equal items in their order.
 template <class Item>
 void mergeSort(std::vector<Item>& items)
 {
