@@ -14,7 +14,7 @@ void account(EVarnSceneContents::Data& data, std::string_view bytes) noexcept
 }
 
 ResourceBytes::ResourceBytes(IZrResource& resource, SceneState& scene, EVarnSceneContents::Data& data)
-    : m_scene(scene), m_data(data), m_block(kBlockBytes)
+    : m_scene(scene), m_data(data), m_block(std::make_unique_for_overwrite<char[]>(kBlockBytes))
 {
     m_result = resource.get_Stream(m_stream.put());
 }
@@ -24,12 +24,12 @@ std::string_view ResourceBytes::next()
     if (stopped() || !m_stream)
         return {};
     std::uint32_t delivered = 0;
-    m_result = m_stream->Read(m_block.data(), kBlockBytes, &delivered);
+    m_result = m_stream->Read(m_block.get(), kBlockBytes, &delivered);
     if (FAILED(m_result) || delivered == 0) {
         m_stream.reset();
         return {};
     }
-    const std::string_view block(m_block.data(), delivered);
+    const std::string_view block(m_block.get(), delivered);
     account(m_data, block);
     m_scene.advance(delivered);
     return block;

@@ -4,8 +4,8 @@
 #include "platform/com/ComPtr.h"
 #include "renderer/SceneContents.h"
 
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace Renderer {
 
@@ -36,7 +36,8 @@ private:
 
     SceneState& m_scene;
     EVarnSceneContents::Data& m_data;
-    std::vector<char> m_block;
+    /// Not zeroed: a read writes every byte that it delivers, and most streams are far smaller than a block.
+    std::unique_ptr<char[]> m_block;
     CComPtr<IStream> m_stream;
     HRESULT m_result = S_OK;
 };
