@@ -33,14 +33,16 @@ void ObservableCache::add(Observable* observable)
     entry.tokens.reserve(tokens.size());
     for (std::unique_ptr<ObservableToken>& token : tokens) {
         token->own(*this);
-        entry.tokens.push_back(m_observableByToken.emplace(token.get(), observable));
+        entry.tokens.push_back(m_observableByToken.emplace_hint(m_observableByToken.end(), token.get(), observable));
         std::ignore = token.release();
     }
 }
 
 ObservableInstance& ObservableCache::adopt(std::unique_ptr<ObservableInstance> observable)
 {
-    const auto [place, isFirst] = m_adopted.insert(observable.get());
+    const std::size_t adopted = m_adopted.size();
+    const auto place = m_adopted.insert(m_adopted.end(), observable.get());
+    const bool isFirst = m_adopted.size() != adopted;
     ObservableInstance* held = *place;
     if (isFirst || held->owner() != this) {
         try {
@@ -79,7 +81,7 @@ ObservableCache::Entry& ObservableCache::enter(Observable& observable)
         throw;
     }
     Entry& entry = address->second;
-    entry.observable = m_observables.insert(node.extract(node.begin()));
+    entry.observable = m_observables.insert(m_observables.end(), node.extract(node.begin()));
     entry.adopted = m_adopted.end();
     entry.sequence = m_nextSequence++;
     entry.previous = std::exchange(m_last, &entry);

@@ -87,6 +87,8 @@ private:
     Entry& enter(Observable& observable);
     void forget(EntryIndex::iterator address) noexcept;
 
+    // Observables and their tokens mostly come in their order, so each goes in at the end of these where it can: one
+    // comparison, with the last one added, where a search would read the pointees of a whole path.
     Observables m_observables;
     Adopted m_adopted;
     TokenMap m_observableByToken;

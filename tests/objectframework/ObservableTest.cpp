@@ -91,6 +91,22 @@ TEST_F(ObservableCacheTest, TheFirstOfEquivalentsAnswers)
     EXPECT_EQ(cache.find(u"3"), nullptr);
 }
 
+TEST_F(ObservableCacheTest, EquivalentsThatComeAfterOthersStillTakeOverInTheOrderOfAddition)
+{
+    Observable* first = add(u"same", 1);
+    Observable* greater = add(u"other", 1); // after the others by id, equivalent to them by node
+    Observable* second = add(u"same", 1);
+    Observable* third = add(u"same", 1);
+
+    EXPECT_EQ(cache.findObservable(third), first);
+    EXPECT_EQ(cache.find(u"1"), first);
+    InstanceTreeNode().setObservable(first);
+    EXPECT_EQ(cache.findObservable(third), second);
+    EXPECT_EQ(cache.find(u"1"), greater);
+    InstanceTreeNode().setObservable(greater);
+    EXPECT_EQ(cache.find(u"1"), second);
+}
+
 TEST_F(ObservableCacheTest, ChangedTokensMoveToTheirNewPlace)
 {
     Observable* settled = add(u"a", 1, u"M");
