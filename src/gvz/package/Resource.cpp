@@ -20,7 +20,8 @@ constexpr std::string_view kEncryptedMark = "-p";
 /// Each graphics node of an object holds a copy of its resource's id.
 constexpr std::size_t kMaxObjectIDChars = 256;
 
-/// The role and MIME type of a resource that has none.
+/// The role and MIME type of a resource that has none. It is not the pool's own empty text, so that making a resource,
+/// which throws nothing, needs no pool.
 const GVZString* noText() noexcept
 {
     static const GVZString none;
