@@ -41,6 +41,25 @@ TEST(String, AppendsOrdersSearchesAndCuts)
     EXPECT_TRUE(GVZString(u"Z") < u"a" && GVZString(u"a") < u"ab" && GVZString(u"ab") < u"\xFFFF");
 }
 
+TEST(String, OrdersByCodeUnitWhereverTheTextsFirstDiffer)
+{
+    // Units whose bytes sort the other way round, and a surrogate against the last unit.
+    const std::pair<char16_t, char16_t> units[] = {{u'a', u'b'}, {0x00FF, 0x0100}, {0x01FF, 0x0200}, {0xD800, 0xFFFF}};
+    const std::u16string base = u"sheet/page-0123456789";
+    for (std::size_t at = 0; at < base.size(); ++at) {
+        for (const auto& [low, high] : units) {
+            std::u16string lower = base, higher = base;
+            lower[at] = low;
+            higher[at] = high;
+            const std::u16string texts[] = {lower, higher, lower.substr(0, at + 1) + u"\xFFFF", higher.substr(0, at)};
+            for (const std::u16string& left : texts) {
+                for (const std::u16string& right : texts)
+                    EXPECT_EQ(GVZString(left) < GVZString(right), left < right) << at << ' ' << left.size();
+            }
+        }
+    }
+}
+
 TEST(String, FixedASCIIKeepsItsBytesAndRefusesWideUse)
 {
     GVZString text;

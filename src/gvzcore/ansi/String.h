@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -70,7 +73,7 @@ public:
     /// Orders by code unit.
     bool operator<(const GVZString& other) const
     {
-        return !other.empty() && (empty() || (!m_fixedASCII && m_text < other.view()));
+        return !other.empty() && (empty() || (!m_fixedASCII && sortsBefore(m_text, other.view())));
     }
     friend GVZString operator+(GVZString left, const GVZString& right)
     {
@@ -113,6 +116,25 @@ public:
     static int FindLast(const char16_t* text, char16_t c) noexcept;
 
 private:
+    /// Whether `left` comes before `right` by code unit. The shared start, which keys such as the paths of one folder
+    /// mostly have, is passed four units at a time, where comparing unit by unit would take most of a search.
+    static bool sortsBefore(std::u16string_view left, std::u16string_view right) noexcept
+    {
+        const std::size_t shared = std::min(left.size(), right.size());
+        std::size_t at = 0;
+        for (std::uint64_t leftUnits = 0, rightUnits = 0; at + 4 <= shared; at += 4) {
+            std::memcpy(&leftUnits, left.data() + at, sizeof leftUnits);
+            std::memcpy(&rightUnits, right.data() + at, sizeof rightUnits);
+            if (leftUnits != rightUnits)
+                break;
+        }
+        for (; at < shared; ++at) {
+            if (left[at] != right[at])
+                return left[at] < right[at];
+        }
+        return left.size() < right.size();
+    }
+
     [[noreturn]] static void refuseFixedASCII(const std::source_location& where = std::source_location::current());
 
     std::u16string m_text; // one byte to a code unit in the fixed ASCII form
