@@ -129,8 +129,9 @@ GVZResource* GVZResourceContainer::addResource(GVZResource* resource, bool own, 
 
     // First all that can fail, then what displaces other resources.
     const bool wasHeld = holdsResource(*resource);
+    UniqueIndex::iterator byHRef;
     try {
-        file(*resource, parent);
+        byHRef = file(*resource, parent);
         if (own)
             resource->own(*this);
         else
@@ -145,7 +146,7 @@ GVZResource* GVZResourceContainer::addResource(GVZResource* resource, bool own, 
         return nullptr;
     if (!resource->objectID().empty())
         m_byObjectID.at(resource->objectID()) = resource;
-    GVZResource* const replaced = std::exchange(m_byHRef.at(resource->href()), resource);
+    GVZResource* const replaced = std::exchange(byHRef->second, resource);
     return replaced == resource ? nullptr : _detachResource(replaced, deleteReplaced);
 }
 
@@ -225,7 +226,8 @@ void GVZResourceContainer::notifyResourceHRefChanged(GVZResource* resource)
 }
 
 /// Adds the entries that the resource lacks, and takes none from another. Wherever it throws, unfile() undoes it.
-void GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent)
+/// Returns the entry of its href, whoever holds it.
+GVZResourceContainer::UniqueIndex::iterator GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent)
 {
     Entry& entry = m_entries[&resource];
     resource.addNotificationSink(this);
@@ -234,7 +236,7 @@ void GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent
         entry.byRole = fileShared(m_byRole, resource.role(), resource, m_lastByRole);
     if (!entry.byMIME)
         entry.byMIME = fileShared(m_byMIME, resource.mime(), resource, m_lastByMIME);
-    m_byHRef.try_emplace(resource.href(), &resource);
+    const auto byHRef = m_byHRef.try_emplace(resource.href(), &resource).first;
 
     if (entry.objectID != resource.objectID()) {
         eraseOwnEntry(m_byObjectID, entry.objectID, resource);
@@ -248,6 +250,7 @@ void GVZResourceContainer::file(GVZResource& resource, const GVZResource* parent
         entry.parent = parent;
         m_children[parent].insert(&resource);
     }
+    return byHRef;
 }
 
 void GVZResourceContainer::unfile(GVZResource& resource) noexcept

@@ -106,7 +106,7 @@ private:
         const GVZResource* parent = nullptr;
     };
 
-    void file(GVZResource& resource, const GVZResource* parent);
+    UniqueIndex::iterator file(GVZResource& resource, const GVZResource* parent);
     void unfile(GVZResource& resource) noexcept;
     void leaveParent(GVZResource& resource, const Entry& entry) noexcept;
     void publish(GVZResource& resource, const GVZString& id);
