@@ -88,13 +88,17 @@ HRESULT ZrEVarnSectionImp::extractResourceToTempFile(const GVZString* href, GVZS
     if (!href || !path)
         return E_INVALIDARG;
     return failOnException([&] {
-        // Allocated first, so that nothing can fail once the file exists.
         std::u16string name(MAX_PATH, u'\0');
         GVZResource* resource = _boundSection().findResourceByHREF(*href);
         if (!resource || !ZrUtil::writeStreamToTempFile(resource->getInputStream().get(), name.data()))
             return E_FAIL;
-        name.resize(name.find(u'\0'));
-        *path = std::move(name);
+        // Taking the name needs memory, and a file that nobody knows of must not stay behind.
+        try {
+            *path = GVZString(name.c_str());
+        } catch (...) {
+            ZrUtil::deleteFile(name.c_str());
+            throw;
+        }
         return S_OK;
     });
 }

@@ -103,7 +103,13 @@ bool writeNewFile(const GVZString& path, std::span<const std::byte> bytes)
 void deleteFile(const GVZString& path) noexcept
 {
     if (!path.empty())
-        ignoringFailure([&] { deleteByName(path.view().data()); });
+        ignoringFailure([&] { deleteFile(path.view().data()); });
+}
+
+void deleteFile(const char16_t* path) noexcept
+{
+    if (path && *path)
+        deleteByName(path);
 }
 
 } // namespace ZrUtil

@@ -25,5 +25,7 @@ bool writeNewFile(const GVZCore::GVZString& path, std::span<const std::byte> byt
 
 /// Deletes the file even when it is read-only. Failures are ignored.
 void deleteFile(const GVZCore::GVZString& path) noexcept;
+/// The same for a terminated name, which needs no memory. Null and the empty name do nothing.
+void deleteFile(const char16_t* path) noexcept;
 
 } // namespace ZrUtil
