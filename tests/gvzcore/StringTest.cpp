@@ -41,6 +41,65 @@ TEST(String, AppendsOrdersSearchesAndCuts)
     EXPECT_TRUE(GVZString(u"Z") < u"a" && GVZString(u"a") < u"ab" && GVZString(u"ab") < u"\xFFFF");
 }
 
+/// A text of `size` units, one of them beyond Latin-1, and the string's own view of it followed by its terminator.
+std::u16string unitsOf(std::size_t size)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < size; ++i)
+        text += i == 3 ? u'\u20AC' : static_cast<char16_t>(u'a' + i % 26);
+    return text;
+}
+
+std::u16string terminated(const GVZString& text)
+{
+    const std::u16string_view view = text.view();
+    return std::u16string(view.data(), view.size() + 1);
+}
+
+TEST(String, KeepsItsTextThroughCopiesMovesAndGrowthOnEitherSideOfTheInlineLimit)
+{
+    constexpr std::size_t kLimit = GVZString::kInlineUnits;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kLimit - 1, kLimit, kLimit + 1, 3 * kLimit}) {
+        const std::u16string text = unitsOf(size);
+        const std::u16string expected = text + u'\0';
+        SCOPED_TRACE(size);
+
+        GVZString original(text);
+        EXPECT_EQ(terminated(original), expected);
+        EXPECT_EQ(terminated(GVZString(original)), expected);
+        EXPECT_EQ(terminated(GVZString(std::string(size, 'a'))), std::u16string(size, u'a') + u'\0');
+        for (const std::size_t before : {std::size_t{2}, 2 * kLimit}) {
+            GVZString assigned(unitsOf(before));
+            assigned = original;
+            EXPECT_EQ(terminated(assigned), expected);
+
+            GVZString moved(original);
+            GVZString target(unitsOf(before));
+            target = std::move(moved);
+            EXPECT_EQ(terminated(target), expected);
+            EXPECT_EQ(terminated(moved), std::u16string(1, u'\0'));
+            EXPECT_EQ(terminated(GVZString(std::move(target))), expected);
+            EXPECT_EQ(terminated(target), std::u16string(1, u'\0'));
+        }
+
+        GVZString doubled(text);
+        doubled.append(doubled);
+        EXPECT_EQ(terminated(doubled), text + text + u'\0');
+        doubled.destroy();
+        EXPECT_EQ(terminated(doubled), std::u16string(1, u'\0'));
+    }
+
+    GVZString grown;
+    for (char16_t unit = u'a'; unit <= u'z'; ++unit)
+        grown.append(std::u16string_view(&unit, 1));
+    EXPECT_EQ(terminated(grown), std::u16string(u"abcdefghijklmnopqrstuvwxyz") + u'\0');
+
+    // An odd count of bytes leaves the last unit half written, and the other half is zero.
+    GVZString odd;
+    odd._store("ab\x01", 3, false);
+    EXPECT_EQ(terminated(odd), std::u16string({static_cast<char16_t>('a' | 'b' << 8), u'\x01', u'\0'}));
+}
+
 TEST(String, OrdersByCodeUnitWhereverTheTextsFirstDiffer)
 {
     // Units whose bytes sort the other way round, and a surrogate against the last unit.

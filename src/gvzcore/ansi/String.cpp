@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace GVZCore {
 namespace {
@@ -16,29 +17,27 @@ int indexOrNone(std::size_t position) noexcept
     return position == std::u16string_view::npos ? -1 : static_cast<int>(position);
 }
 
-std::u16string decoded(std::string_view utf8)
-{
-    std::u16string text;
-    allocating(u"Failed to allocate decoding buffer", [&] { text.resize(utf8.size()); });
-    char16_t* end = text.data();
-    Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
-    text.erase(end - text.data());
-    return text;
-}
-
 } // namespace
 
 GVZString::GVZString(const char* utf8) : GVZString(std::string_view(utf8 ? utf8 : "")) {}
 
-GVZString::GVZString(std::string_view utf8) : m_text(decoded(utf8)) {}
+/// UTF-16 never takes more units than UTF-8 takes bytes.
+GVZString::GVZString(std::string_view utf8)
+{
+    char16_t* end = allocating(u"Failed to allocate decoding buffer", [&] { return makeRoomFor(utf8.size()); });
+    const char16_t* const start = end;
+    Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
+    setSize(end - start);
+}
 
 GVZString::GVZString(const char16_t* text) : GVZString(viewOf(text)) {}
 
 GVZString::GVZString(std::u16string_view text)
-    : m_text(allocating(kNoHeapBuffer, [text] { return std::u16string(text); }))
-{}
+{
+    allocating(kNoHeapBuffer, [&] { assign(text); });
+}
 
-GVZString::GVZString(const GVZString& other) : GVZString(std::u16string_view(other.m_text))
+GVZString::GVZString(const GVZString& other) : GVZString(other.units())
 {
     m_fixedASCII = other.m_fixedASCII;
 }
@@ -46,23 +45,34 @@ GVZString::GVZString(const GVZString& other) : GVZString(std::u16string_view(oth
 GVZString& GVZString::operator=(const GVZString& other)
 {
     if (this != &other) {
-        allocating(kNoHeapBuffer, [&] { m_text = other.m_text; });
+        allocating(kNoHeapBuffer, [&] { assign(other.units()); });
         m_fixedASCII = other.m_fixedASCII;
+    }
+    return *this;
+}
+
+GVZString& GVZString::operator=(GVZString&& other) noexcept
+{
+    if (this != &other) {
+        destroy();
+        take(other);
     }
     return *this;
 }
 
 void GVZString::destroy() noexcept
 {
-    std::u16string().swap(m_text);
+    release();
+    m_onHeap = false;
     m_fixedASCII = false;
+    setSize(0);
 }
 
 void GVZString::append(const GVZString& other)
 {
     if (m_fixedASCII)
         refuseFixedASCII();
-    allocating(kNoHeapBuffer, [&] { m_text += other.view(); });
+    allocating(kNoHeapBuffer, [&] { assign(units(), other.view()); });
 }
 
 void GVZString::_store(const void* data, std::size_t bytes, bool decodeUTF8, bool fixedASCII)
@@ -70,17 +80,21 @@ void GVZString::_store(const void* data, std::size_t bytes, bool decodeUTF8, boo
     if (decodeUTF8 && fixedASCII)
         throw GVZInvalidArgumentException(u"Usage of these parameters cannot be combined.");
 
-    std::u16string text;
+    GVZString text;
     if (decodeUTF8) {
-        text = decoded({static_cast<const char*>(data), bytes});
+        text = GVZString(std::string_view(static_cast<const char*>(data), bytes));
     } else if (bytes != 0) {
-        allocating(kNoHeapBuffer, [&] { text.resize(fixedASCII ? bytes : (bytes + 1) / sizeof(char16_t)); });
-        if (fixedASCII)
-            std::copy_n(static_cast<const unsigned char*>(data), bytes, text.begin());
-        else
-            std::memcpy(text.data(), data, bytes);
+        const std::size_t size = fixedASCII ? bytes : (bytes + 1) / sizeof(char16_t);
+        char16_t* units = allocating(kNoHeapBuffer, [&] { return text.makeRoomFor(size); });
+        if (fixedASCII) {
+            std::copy_n(static_cast<const unsigned char*>(data), bytes, units);
+        } else {
+            units[size - 1] = 0; // the half of a unit that an odd count leaves
+            std::memcpy(units, data, bytes);
+        }
+        text.setSize(size);
     }
-    m_text = std::move(text);
+    *this = std::move(text);
     m_fixedASCII = fixedASCII && !empty();
 }
 
@@ -98,7 +112,7 @@ std::string GVZString::toUTF8() const
     return allocating(u"Failed to allocate buffer", [this] {
         std::string utf8;
         utf8.reserve(chars());
-        for (std::u16string_view rest = m_text; !rest.empty();)
+        for (std::u16string_view rest = units(); !rest.empty();)
             Unicode::encodeUTF8(Unicode::takeCodePoint(rest), [&utf8](char byte) { utf8 += byte; });
         return utf8;
     });
@@ -107,7 +121,7 @@ std::string GVZString::toUTF8() const
 std::string GVZString::getUTF8() const
 {
     std::string utf8;
-    const std::size_t size = m_fixedASCII ? bytes() : EncodeUTF8(m_text.data(), bytes(), nullptr, 0);
+    const std::size_t size = m_fixedASCII ? bytes() : EncodeUTF8(units().data(), bytes(), nullptr, 0);
     allocating(u"Failed to allocate buffer", [&] { utf8.resize(size); });
     getUTF8(utf8.data(), size + 1);
     return utf8;
@@ -120,9 +134,9 @@ std::size_t GVZString::getUTF8(char* buffer, std::size_t size) const
     if (!buffer || size == 0)
         throw GVZInvalidArgumentException(u"No output buffer provided");
     if (!m_fixedASCII)
-        return EncodeUTF8(m_text.data(), bytes(), buffer, size);
+        return EncodeUTF8(units().data(), bytes(), buffer, size);
 
-    const auto part = std::u16string_view(m_text).substr(0, size);
+    const auto part = units().substr(0, size);
     std::ranges::transform(part, buffer, [](char16_t byte) { return static_cast<char>(byte); });
     return part.size();
 }
@@ -132,7 +146,7 @@ GVZString GVZString::substring(std::size_t start, std::size_t count) const
     const std::u16string_view text = view();
     if (start >= text.size())
         throw GVZInvalidArgumentException(u"Invalid starting position");
-    return allocating(u"Failed to allocate buffer", [&] { return std::u16string(text.substr(start, count)); });
+    return GVZString(text.substr(start, count));
 }
 
 int GVZString::findFirst(char16_t c) const
@@ -142,7 +156,7 @@ int GVZString::findFirst(char16_t c) const
 
 bool GVZString::operator==(const char16_t* text) const noexcept
 {
-    return !m_fixedASCII && m_text == viewOf(text);
+    return !m_fixedASCII && units() == viewOf(text);
 }
 
 int GVZString::Find(const char16_t* text, char16_t c, int offset, bool reverse)
@@ -169,6 +183,44 @@ int GVZString::FindFirst(const char16_t* text, char16_t c) noexcept
 int GVZString::FindLast(const char16_t* text, char16_t c) noexcept
 {
     return indexOrNone(viewOf(text).rfind(c));
+}
+
+void GVZString::assign(std::u16string_view head, std::u16string_view tail)
+{
+    const std::size_t size = head.size() + tail.size();
+    const std::size_t capacity = m_onHeap ? m_heap.capacity : kInlineUnits;
+    if (size <= capacity) {
+        char16_t* const units = m_onHeap ? m_heap.units : m_inline;
+        std::char_traits<char16_t>::move(units, head.data(), head.size());
+        std::char_traits<char16_t>::move(units + head.size(), tail.data(), tail.size());
+        setSize(size);
+        return;
+    }
+    if (size >= UINT32_MAX)
+        throw std::length_error("GVZString");
+
+    // What is appended to grows by doubling, so that appending piece by piece stays linear; a new text takes its size.
+    const std::size_t grown = tail.empty() ? size : std::max(size, std::min<std::size_t>(2 * capacity, UINT32_MAX - 1));
+    auto* const units = new char16_t[grown + 1];
+    std::copy_n(head.data(), head.size(), units);
+    std::copy_n(tail.data(), tail.size(), units + head.size());
+    release();
+    m_heap = {units, static_cast<std::uint32_t>(grown)};
+    m_onHeap = true;
+    setSize(size);
+}
+
+char16_t* GVZString::makeRoomFor(std::size_t size)
+{
+    if (size > (m_onHeap ? m_heap.capacity : kInlineUnits)) {
+        if (size >= UINT32_MAX)
+            throw std::length_error("GVZString");
+        auto* const units = new char16_t[size + 1];
+        release();
+        m_heap = {units, static_cast<std::uint32_t>(size)};
+        m_onHeap = true;
+    }
+    return m_onHeap ? m_heap.units : m_inline;
 }
 
 void GVZString::refuseFixedASCII(const std::source_location& where)

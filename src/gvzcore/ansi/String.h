@@ -16,21 +16,29 @@ namespace GVZCore {
 ///
 /// A string made by _store() with `fixedASCII` holds 8-bit text as it came. It equals no wide string, and what needs
 /// wide characters refuses it with GVZNotImplementedException.
+///
+/// Texts of up to kInlineUnits code units, which most ids, names and values are, live within the string itself; longer
+/// ones on the heap. A text has at most UINT32_MAX - 1 units.
 class GVZString
 {
 public:
     static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
-    GVZString() noexcept = default;
+    static constexpr std::size_t kInlineUnits = 15;
+
+    /// Written out, so that a const string needs no initializer with any compiler.
+    GVZString() noexcept {}
     GVZString(const char* utf8);
     explicit GVZString(std::string_view utf8);
     GVZString(const char16_t* text);
     GVZString(std::u16string_view text);
-    GVZString(std::u16string text) noexcept : m_text(std::move(text)) {}
+    GVZString(const std::u16string& text) : GVZString(std::u16string_view(text)) {}
     GVZString(const GVZString& other);
-    GVZString(GVZString&&) noexcept = default;
+    /// Leaves `other` empty.
+    GVZString(GVZString&& other) noexcept { take(other); }
     GVZString& operator=(const GVZString& other);
-    GVZString& operator=(GVZString&&) noexcept = default;
+    GVZString& operator=(GVZString&& other) noexcept;
+    ~GVZString() { release(); }
 
     /// Empties the string and frees its storage.
     void destroy() noexcept;
@@ -40,16 +48,16 @@ public:
     /// Appends `bytes` bytes of wide text or of UTF-8.
     void _append(const void* data, std::size_t bytes, bool decodeUTF8);
 
-    bool empty() const noexcept { return m_text.empty(); }
-    std::size_t chars() const noexcept { return m_text.size(); }
-    std::size_t bytes() const noexcept { return m_text.size() * (m_fixedASCII ? 1 : sizeof(char16_t)); }
+    bool empty() const noexcept { return m_size == 0; }
+    std::size_t chars() const noexcept { return m_size; }
+    std::size_t bytes() const noexcept { return m_size * (m_fixedASCII ? 1 : sizeof(char16_t)); }
 
     /// The wide text, valid until the string is changed or moved. It is followed by a terminator, also when empty.
     std::u16string_view view() const
     {
         if (m_fixedASCII)
             refuseFixedASCII();
-        return m_text;
+        return units();
     }
     /// The terminated wide text, or null for an empty string.
     explicit operator const char16_t*() const { return empty() ? nullptr : view().data(); }
@@ -66,21 +74,24 @@ public:
     /// The index of the first `c`, or -1.
     int findFirst(char16_t c) const;
 
-    bool operator==(const GVZString& other) const noexcept = default;
-    bool operator==(std::u16string_view text) const noexcept { return !m_fixedASCII && m_text == text; }
-    bool operator==(const std::u16string& text) const noexcept { return !m_fixedASCII && m_text == text; }
+    bool operator==(const GVZString& other) const noexcept
+    {
+        return m_fixedASCII == other.m_fixedASCII && units() == other.units();
+    }
+    bool operator==(std::u16string_view text) const noexcept { return !m_fixedASCII && units() == text; }
+    bool operator==(const std::u16string& text) const noexcept { return !m_fixedASCII && units() == text; }
     bool operator==(const char16_t* text) const noexcept;
     /// Orders by code unit.
     bool operator<(const GVZString& other) const
     {
-        return !other.empty() && (empty() || (!m_fixedASCII && sortsBefore(m_text, other.view())));
+        return !other.empty() && (empty() || (!m_fixedASCII && sortsBefore(units(), other.view())));
     }
     friend GVZString operator+(GVZString left, const GVZString& right)
     {
         left.append(right);
         return left;
     }
-    std::size_t hash() const noexcept { return std::hash<std::u16string>{}(m_text); }
+    std::size_t hash() const noexcept { return std::hash<std::u16string_view>{}(units()); }
 
     // Codecs on raw buffers. Sizes and results are in bytes, and results exclude the terminator. Without an output
     // buffer an encoder only measures; a buffer that is too small is a GVZOverflowException.
@@ -137,7 +148,50 @@ private:
 
     [[noreturn]] static void refuseFixedASCII(const std::source_location& where = std::source_location::current());
 
-    std::u16string m_text; // one byte to a code unit in the fixed ASCII form
+    /// The text as it is held: one byte to a code unit in the fixed ASCII form.
+    std::u16string_view units() const noexcept { return {m_onHeap ? m_heap.units : m_inline, m_size}; }
+    /// Makes the text `head` followed by `tail`, either of which may lie within this string. Throws std::bad_alloc or
+    /// std::length_error, and then leaves the string as it was.
+    void assign(std::u16string_view head, std::u16string_view tail = {});
+    /// Room for `size` units and the terminator, for a new text of that size, which the caller writes.
+    char16_t* makeRoomFor(std::size_t size);
+    void setSize(std::size_t size) noexcept
+    {
+        m_size = static_cast<std::uint32_t>(size);
+        (m_onHeap ? m_heap.units : m_inline)[size] = u'\0';
+    }
+    /// Moves what `other` holds into this string, which holds nothing on the heap, and leaves `other` empty.
+    void take(GVZString& other) noexcept
+    {
+        m_onHeap = other.m_onHeap;
+        m_fixedASCII = other.m_fixedASCII;
+        if (m_onHeap)
+            m_heap = other.m_heap;
+        else
+            std::copy_n(other.m_inline, other.m_size + 1, m_inline);
+        m_size = other.m_size;
+        other.m_onHeap = false;
+        other.m_fixedASCII = false;
+        other.setSize(0);
+    }
+    void release() noexcept
+    {
+        if (m_onHeap)
+            delete[] m_heap.units;
+    }
+
+    struct Heap
+    {
+        char16_t* units;
+        /// In units, without the terminator.
+        std::uint32_t capacity;
+    };
+    union {
+        char16_t m_inline[kInlineUnits + 1] = {};
+        Heap m_heap;
+    };
+    std::uint32_t m_size = 0;
+    bool m_onHeap = false;
     bool m_fixedASCII = false;
 };
 
