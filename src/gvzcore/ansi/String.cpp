@@ -63,7 +63,6 @@ GVZString& GVZString::operator=(GVZString&& other) noexcept
 void GVZString::destroy() noexcept
 {
     release();
-    m_onHeap = false;
     m_fixedASCII = false;
     setSize(0);
 }

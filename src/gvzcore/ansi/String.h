@@ -174,10 +174,13 @@ private:
         other.m_fixedASCII = false;
         other.setSize(0);
     }
+    /// Frees the heap's units, if any; the string must then be given units before it is read.
     void release() noexcept
     {
-        if (m_onHeap)
+        if (m_onHeap) {
+            m_onHeap = false;
             delete[] m_heap.units;
+        }
     }
 
     struct Heap
