@@ -35,12 +35,6 @@ bool writeAll(FileHandle& file, const void* bytes, std::size_t count) noexcept
     return WriteFile(file, bytes, count, &written);
 }
 
-void deleteByName(const char16_t* name) noexcept
-{
-    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(name);
-}
-
 /// Deletes a file when it goes, unless it was told that the file is complete.
 class UnfinishedFile
 {
@@ -51,7 +45,7 @@ public:
     ~UnfinishedFile()
     {
         if (!m_complete)
-            deleteByName(m_name);
+            deleteFile(m_name);
     }
 
     bool keepIf(bool complete) noexcept { return m_complete = complete; }
@@ -108,8 +102,10 @@ void deleteFile(const GVZString& path) noexcept
 
 void deleteFile(const char16_t* path) noexcept
 {
-    if (path && *path)
-        deleteByName(path);
+    if (!path || !*path)
+        return;
+    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path);
 }
 
 } // namespace ZrUtil

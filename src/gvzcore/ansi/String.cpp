@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace GVZCore {
@@ -195,31 +196,35 @@ void GVZString::assign(std::u16string_view head, std::u16string_view tail)
         setSize(size);
         return;
     }
-    if (size >= UINT32_MAX)
-        throw std::length_error("GVZString");
 
     // What is appended to grows by doubling, so that appending piece by piece stays linear; a new text takes its size.
     const std::size_t grown = tail.empty() ? size : std::max(size, std::min<std::size_t>(2 * capacity, UINT32_MAX - 1));
-    auto* const units = new char16_t[grown + 1];
-    std::copy_n(head.data(), head.size(), units);
-    std::copy_n(tail.data(), tail.size(), units + head.size());
-    release();
-    m_heap = {units, static_cast<std::uint32_t>(grown)};
-    m_onHeap = true;
+    std::unique_ptr<char16_t[]> units = heapUnits(size, grown);
+    std::copy_n(head.data(), head.size(), units.get());
+    std::copy_n(tail.data(), tail.size(), units.get() + head.size());
+    holdOnHeap(std::move(units), grown);
     setSize(size);
 }
 
 char16_t* GVZString::makeRoomFor(std::size_t size)
 {
-    if (size > (m_onHeap ? m_heap.capacity : kInlineUnits)) {
-        if (size >= UINT32_MAX)
-            throw std::length_error("GVZString");
-        auto* const units = new char16_t[size + 1];
-        release();
-        m_heap = {units, static_cast<std::uint32_t>(size)};
-        m_onHeap = true;
-    }
+    if (size > (m_onHeap ? m_heap.capacity : kInlineUnits))
+        holdOnHeap(heapUnits(size, size), size);
     return m_onHeap ? m_heap.units : m_inline;
+}
+
+std::unique_ptr<char16_t[]> GVZString::heapUnits(std::size_t size, std::size_t capacity)
+{
+    if (size >= UINT32_MAX)
+        throw std::length_error("GVZString");
+    return std::make_unique_for_overwrite<char16_t[]>(capacity + 1);
+}
+
+void GVZString::holdOnHeap(std::unique_ptr<char16_t[]> units, std::size_t capacity) noexcept
+{
+    release();
+    m_heap = {units.release(), static_cast<std::uint32_t>(capacity)};
+    m_onHeap = true;
 }
 
 void GVZString::refuseFixedASCII(const std::source_location& where)

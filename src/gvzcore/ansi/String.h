@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -155,6 +156,10 @@ private:
     void assign(std::u16string_view head, std::u16string_view tail = {});
     /// Room for `size` units and the terminator, for a new text of that size, which the caller writes.
     char16_t* makeRoomFor(std::size_t size);
+    /// A block for `capacity` units and the terminator, where a text of `size` units will stand.
+    static std::unique_ptr<char16_t[]> heapUnits(std::size_t size, std::size_t capacity);
+    /// Frees the units held so far, and holds `units` instead.
+    void holdOnHeap(std::unique_ptr<char16_t[]> units, std::size_t capacity) noexcept;
     void setSize(std::size_t size) noexcept
     {
         m_size = static_cast<std::uint32_t>(size);
