@@ -38,7 +38,7 @@ HRESULT Collection::get_Item(VARIANT indexOrKey, IDispatch** item)
 
 HRESULT Collection::get_Key(std::int32_t index, BSTR* key)
 {
-    return m_list.with([&](List& list) { return returnText(key, list.at(index).key); });
+    return m_list.with([&](List& list) { return returnText(key, list.at(index).key.view()); });
 }
 
 HRESULT Collection::get_Index(BSTR key, std::int32_t* index)
@@ -62,7 +62,7 @@ HRESULT Collection::Add(IUnknown* item, BSTR key)
             std::swap(list.at(index).item, object);
             return S_OK;
         }
-        const Entry& added = list.entries.emplace_back(Entry{object, std::u16string(bstrView(usedKey))});
+        const Entry& added = list.entries.emplace_back(Entry{object, GVZCore::GVZString(bstrView(usedKey))});
         try {
             if (!added.key.empty())
                 list.indexByKey.emplace(added.key, list.count());

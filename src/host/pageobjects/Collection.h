@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gvzcore/ansi/String.h"
 #include "host/pageobjects/Guarded.h"
 #include "pageobjects/Collection.h"
 #include "platform/com/ComObject.h"
 
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +29,8 @@ private:
     struct Entry
     {
         CComPtr<IDispatch> item;
-        std::u16string key;
+        /// A key of the usual length, an object id, needs no memory of its own.
+        GVZCore::GVZString key;
     };
 
     struct List
@@ -46,10 +47,11 @@ private:
         {
             using is_transparent = void;
             std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+            std::size_t operator()(const GVZCore::GVZString& key) const { return key.hash(); }
         };
 
         std::vector<Entry> entries;
-        std::unordered_map<std::u16string, std::int32_t, KeyHash, std::equal_to<>> indexByKey;
+        std::unordered_map<GVZCore::GVZString, std::int32_t, KeyHash, std::equal_to<>> indexByKey;
         VARIANT_BOOL keyed = VARIANT_FALSE;
     };
 
