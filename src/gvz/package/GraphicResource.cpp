@@ -27,9 +27,13 @@ void GVZGraphicResource::parseAttributeList(const char** list)
     const Attributes attributes(list, kSectionPrefixes);
     attributes.read("show", m_show);
     attributes.read("zOrder", m_zOrder);
-    attributes.read("extents", m_extents);
-    attributes.read("transform", m_transform);
-    attributes.read("clip", m_clip);
+    const auto readPlacement = [&]<class Value>(const char* name, Value Placement::* field) {
+        if (Value value = m_placement.get().*field; attributes.read(name, value))
+            m_placement.set(field, value);
+    };
+    readPlacement("extents", &Placement::extents);
+    readPlacement("transform", &Placement::transform);
+    readPlacement("clip", &Placement::clip);
     attributes.read("effectiveResolution", m_effectiveResolution);
     attributes.read("orientation", m_orientation, kOrientations);
     for (const auto& [name, note] : {std::pair{"author", &Notes::author},
@@ -106,9 +110,10 @@ void GVZGraphicResource::serializeGraphicAttributes(GVZXMLSerializer& serializer
         serializer.addAttribute(u"show", u"false");
     if (m_zOrder != 0)
         serializer.addAttribute(u"zOrder", m_zOrder);
-    serializeRectangle(serializer, u"clip", m_clip);
-    serializeRectangle(serializer, u"extents", m_extents);
-    serializer.addAttribute(u"transform", m_transform.data(), m_transform.size());
+    const Placement& placement = m_placement.get();
+    serializeRectangle(serializer, u"clip", placement.clip);
+    serializeRectangle(serializer, u"extents", placement.extents);
+    serializer.addAttribute(u"transform", placement.transform.data(), placement.transform.size());
     if (m_effectiveResolution != 0)
         serializer.addAttribute(u"effectiveResolution", m_effectiveResolution);
 }

@@ -39,9 +39,9 @@ public:
 
     bool show() const noexcept { return m_show; }
     std::int32_t zOrder() const noexcept { return m_zOrder; }
-    const Rectangle& clip() const noexcept { return m_clip; }
-    const Rectangle& extents() const noexcept { return m_extents; }
-    const Transform& transform() const noexcept { return m_transform; }
+    const Rectangle& clip() const noexcept { return m_placement.get().clip; }
+    const Rectangle& extents() const noexcept { return m_placement.get().extents; }
+    const Transform& transform() const noexcept { return m_placement.get().transform; }
     std::int32_t effectiveResolution() const noexcept { return m_effectiveResolution; }
     Orientation orientation() const noexcept { return m_orientation; }
     const GVZString& author() const noexcept { return m_notes.get().author; }
@@ -52,9 +52,9 @@ public:
 
     void setShow(bool show) noexcept { m_show = show; }
     void setZOrder(std::int32_t zOrder) noexcept { m_zOrder = zOrder; }
-    void setClip(const Rectangle& clip) noexcept { m_clip = clip; }
-    void setExtents(const Rectangle& extents) noexcept { m_extents = extents; }
-    void setTransform(const Transform& transform) noexcept { m_transform = transform; }
+    void setClip(const Rectangle& clip) { m_placement.set(&Placement::clip, clip); }
+    void setExtents(const Rectangle& extents) { m_placement.set(&Placement::extents, extents); }
+    void setTransform(const Transform& transform) { m_placement.set(&Placement::transform, transform); }
     void setEffectiveResolution(std::int32_t resolution) noexcept { m_effectiveResolution = resolution; }
     void setOrientation(Orientation orientation) noexcept { m_orientation = orientation; }
     void setAuthor(GVZString author) { m_notes.set(&Notes::author, std::move(author)); }
@@ -78,16 +78,22 @@ private:
         GVZString modificationTime;
     };
 
+    /// Where a graphic lies. Many say nothing of it, and leave it at these defaults.
+    struct Placement
+    {
+        Rectangle clip{};
+        Rectangle extents{};
+        Transform transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    };
+
     void serializeGraphicAttributes(GVZXMLSerializer& serializer);
 
     bool m_show = true;
     std::int32_t m_zOrder = 0;
-    Rectangle m_clip{};
-    Rectangle m_extents{};
-    Transform m_transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::int32_t m_effectiveResolution = 0;
     Orientation m_orientation = Orientation::kNone;
     std::vector<std::unique_ptr<GVZCoordinateSystem>> m_coordinateSystems;
+    GVZRareFields<Placement> m_placement;
     GVZRareFields<Notes> m_notes;
 };
 

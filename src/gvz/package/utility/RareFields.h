@@ -22,7 +22,7 @@ public:
     template <class Value>
     void set(Value Fields::* field, Value value)
     {
-        if (!m_fields && value == Value{})
+        if (!m_fields && value == get().*field)
             return;
         if (!m_fields)
             m_fields = GVZCore::allocate<Fields>(u"Failed to allocate fields");
