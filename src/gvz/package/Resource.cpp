@@ -47,7 +47,8 @@ GVZResource::GVZResource(GVZPackageReader* packageReader) noexcept
 GVZResource::~GVZResource()
 {
     m_firstSink = nullptr;
-    m_laterSinks.clear();
+    if (!m_rarities.get().laterSinks.empty())
+        m_rarities.edit().laterSinks.clear();
     _notifyOwnersOfDeletion();
 }
 
@@ -67,31 +68,32 @@ void GVZResource::parseAttributeList(const char** list)
     if (std::int32_t size = 0; attributes.read("size", size))
         m_size = std::max(size, 0);
     if (const auto ids = attributes.find("contentIds", "contentId"))
-        appendWords(*ids, m_contentIDs);
+        appendWords(*ids, m_rarities.edit().contentIDs);
 
     if (const auto role = attributes.find("role"))
         m_role = GVZStringPool::instance().insertUTF8(*role);
     if (GVZString title; attributes.read("title", title))
         setTitle(std::move(title));
     attributes.read("objectId", m_objectID);
-    attributes.read("parentObjectId", m_parentObjectID);
+    if (GVZString id; attributes.read("parentObjectId", id))
+        setParentObjectID(std::move(id));
     if (GVZString id; attributes.read("internalId", id))
         m_rarities.set(&Rarities::internalID, std::move(id));
-    if (std::max(m_objectID.chars(), m_parentObjectID.chars()) > kMaxObjectIDChars)
+    if (std::max(m_objectID.chars(), parentObjectID().chars()) > kMaxObjectIDChars)
         throw GVZOverflowException(u"A resource's object id is too long");
 }
 
 bool GVZResource::addContentID(const GVZString& id)
 {
-    if (std::ranges::find(m_contentIDs, id) != m_contentIDs.end())
+    if (std::ranges::find(contentIDs(), id) != contentIDs().end())
         return false;
-    m_contentIDs.push_back(id);
+    m_rarities.edit().contentIDs.push_back(id);
     return true;
 }
 
 bool GVZResource::removeContentID(GVZString id)
 {
-    return std::erase(m_contentIDs, id) != 0;
+    return !contentIDs().empty() && std::erase(m_rarities.edit().contentIDs, id) != 0;
 }
 
 void GVZResource::assignPublishedHRef(const GVZString& sectionName, const GVZString& objectID)
@@ -138,28 +140,34 @@ void GVZResource::addRelationship(std::unique_ptr<GVZResourceRelationship> relat
 {
     if (!relationship)
         throw GVZInvalidArgumentException(u"No resource relationship object provided");
-    m_relationships.push_back(std::move(relationship));
+    m_rarities.edit().relationships.push_back(std::move(relationship));
 }
 
 void GVZResource::addNotificationSink(NotificationSink* sink)
 {
-    if (!sink || sink == m_firstSink || std::ranges::find(m_laterSinks, sink) != m_laterSinks.end())
+    const std::vector<NotificationSink*>& later = m_rarities.get().laterSinks;
+    if (!sink || sink == m_firstSink || std::ranges::find(later, sink) != later.end())
         return;
     if (m_firstSink)
-        m_laterSinks.push_back(sink);
+        m_rarities.edit().laterSinks.push_back(sink);
     else
         m_firstSink = sink;
 }
 
 void GVZResource::removeNotificationSink(NotificationSink* sink) noexcept
 {
+    // Only a resource with later sinks has room for them, so changing those allocates nothing.
+    if (m_rarities.get().laterSinks.empty()) {
+        if (sink == m_firstSink)
+            m_firstSink = nullptr;
+        return;
+    }
+    std::vector<NotificationSink*>& later = m_rarities.edit().laterSinks;
     if (sink != m_firstSink) {
-        std::erase(m_laterSinks, sink);
-    } else if (m_laterSinks.empty()) {
-        m_firstSink = nullptr;
+        std::erase(later, sink);
     } else {
-        m_firstSink = m_laterSinks.front();
-        m_laterSinks.erase(m_laterSinks.begin());
+        m_firstSink = later.front();
+        later.erase(later.begin());
     }
 }
 
@@ -203,12 +211,12 @@ void GVZResource::serializeResourceAttributes(GVZXMLSerializer& serializer)
         serializer.addAttribute(u"size", static_cast<std::int32_t>(m_size));
     serializer.addAttribute(u"internalId", internalID());
     serializer.addAttribute(u"objectId", m_objectID);
-    serializer.addAttribute(u"parentObjectId", m_parentObjectID);
+    serializer.addAttribute(u"parentObjectId", parentObjectID());
 
-    GVZString contentIDs;
-    for (const GVZString& id : m_contentIDs)
-        contentIDs.append(id + u" ");
-    serializer.addAttribute(u"contentIds", contentIDs);
+    GVZString ids;
+    for (const GVZString& id : contentIDs())
+        ids.append(id + u" ");
+    serializer.addAttribute(u"contentIds", ids);
 }
 
 void GVZResource::serializeProperties(GVZXMLSerializer& serializer, std::uint32_t flags)
@@ -218,12 +226,12 @@ void GVZResource::serializeProperties(GVZXMLSerializer& serializer, std::uint32_
 
 void GVZResource::serializeRelationships(GVZXMLSerializer& serializer, std::uint32_t flags) const
 {
-    if (m_relationships.empty())
+    if (relationships().empty())
         return;
 
     const GVZString prefix = namespaceXML(flags);
     serializer.startElement(u"Relationships", prefix);
-    for (const auto& relationship : m_relationships) {
+    for (const auto& relationship : relationships()) {
         serializer.startElement(u"Relationship", prefix);
         serializer.addAttribute(u"objectId", relationship->resourceID());
         serializer.addAttribute(u"type", relationship->type());

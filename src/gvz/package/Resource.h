@@ -66,19 +66,19 @@ public:
     const GVZString& publishedHRef() const noexcept { return m_rarities.get().publishedHRef; }
     const GVZString& title() const noexcept { return m_rarities.get().title; }
     const GVZString& objectID() const noexcept { return m_objectID; }
-    const GVZString& parentObjectID() const noexcept { return m_parentObjectID; }
+    const GVZString& parentObjectID() const noexcept { return m_rarities.get().parentObjectID; }
     const GVZString& internalID() const noexcept { return m_rarities.get().internalID; }
     /// The number of plain bytes that the package claims; 0 when it has not been determined.
     std::uint64_t size() const noexcept { return m_size; }
     bool encrypted() const noexcept { return m_encrypted; }
-    const std::vector<GVZString>& contentIDs() const noexcept { return m_contentIDs; }
-    const Relationships& relationships() const noexcept { return m_relationships; }
+    const std::vector<GVZString>& contentIDs() const noexcept { return m_rarities.get().contentIDs; }
+    const Relationships& relationships() const noexcept { return m_rarities.get().relationships; }
     GVZPackageReader* packageReader() const noexcept { return m_packageReader; }
 
     void setRole(const GVZString& role) { m_role = pooled(role); }
     void setMIME(const GVZString& mime) { m_mime = pooled(mime); }
     void setTitle(GVZString title) { m_rarities.set(&Rarities::title, std::move(title)); }
-    void setParentObjectID(GVZString id) noexcept { m_parentObjectID = std::move(id); }
+    void setParentObjectID(GVZString id) { m_rarities.set(&Rarities::parentObjectID, std::move(id)); }
     void setSize(std::uint64_t size) noexcept { m_size = size; }
     /// Tells every sink before and after.
     void setHRef(GVZString href);
@@ -101,13 +101,18 @@ protected:
     void serializeRelationships(GVZXMLSerializer& serializer, std::uint32_t flags) const;
 
 private:
-    /// The texts that few resources have. They are kept apart, so that the others don't carry them.
+    /// What few resources have. It is kept apart, so that the others don't carry it.
     struct Rarities
     {
         GVZString publishedHRef;
         GVZString fixedHRef;
         GVZString title;
         GVZString internalID;
+        GVZString parentObjectID;
+        std::vector<GVZString> contentIDs;
+        Relationships relationships;
+        /// The sinks after the first, in the order of addition.
+        std::vector<NotificationSink*> laterSinks;
     };
 
     static const GVZString* pooled(const GVZString& text);
@@ -116,7 +121,7 @@ private:
     {
         if (m_firstSink)
             action(*m_firstSink);
-        for (NotificationSink* sink : m_laterSinks)
+        for (NotificationSink* sink : m_rarities.get().laterSinks)
             action(*sink);
     }
 
@@ -130,13 +135,9 @@ private:
     const GVZString* m_mime;
     GVZString m_href;
     GVZString m_objectID;
-    GVZString m_parentObjectID;
-    std::vector<GVZString> m_contentIDs;
-    Relationships m_relationships;
     // Borrowed, in the order of addition. Most resources have one sink, their container, which needs no room of its
-    // own. A pointer and a list, rather than a GVZInlineFirstVector, which would make a resource 16 bytes larger.
+    // own; the others go among the rarities.
     NotificationSink* m_firstSink = nullptr;
-    std::vector<NotificationSink*> m_laterSinks;
     GVZRareFields<Rarities> m_rarities;
 };
 

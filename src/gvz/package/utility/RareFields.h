@@ -19,14 +19,21 @@ public:
         return m_fields ? *m_fields : defaults;
     }
 
+    /// Makes room for the fields if they have none yet. A caller that only reads, or changes nothing where the
+    /// defaults stand, uses get() first, and so allocates nothing.
+    Fields& edit()
+    {
+        if (!m_fields)
+            m_fields = GVZCore::allocate<Fields>(u"Failed to allocate fields");
+        return *m_fields;
+    }
+
     template <class Value>
     void set(Value Fields::* field, Value value)
     {
         if (!m_fields && value == get().*field)
             return;
-        if (!m_fields)
-            m_fields = GVZCore::allocate<Fields>(u"Failed to allocate fields");
-        (*m_fields).*field = std::move(value);
+        edit().*field = std::move(value);
     }
 
 private:
