@@ -18,8 +18,10 @@ public:
     RunningDispatch& operator=(const RunningDispatch&) = delete;
     ~RunningDispatch()
     {
-        if (--m_dispatcher.m_dispatchDepth == 0 && m_dispatcher.m_purgePending.exchange(false))
-            std::erase_if(m_dispatcher.m_handlers, [](const auto& entry) { return !entry.second.handler; });
+        if (--m_dispatcher.m_dispatchDepth == 0 && m_dispatcher.m_purgePending.exchange(false)) {
+            std::erase_if(m_dispatcher.m_handlers->byType, [](const auto& entry) { return !entry.second.handler; });
+            m_dispatcher.dropIfUnused();
+        }
     }
 
 private:
@@ -33,56 +35,72 @@ void GVZAppMessageDispatcher::registerMessageHandler(GVZAppMessage::Handler* han
     if (!handler)
         throw GVZInvalidArgumentException(u"Message handler cannot be NULL");
 
+    if (!m_handlers)
+        m_handlers = std::make_unique<Handlers>();
     const void* object = dynamic_cast<const void*>(handler);
-    const auto registration =
-        m_handlers.emplace(std::piecewise_construct, std::tuple(handler->hashcode()), std::tuple(handler, object));
+    const auto registration = m_handlers->byType.emplace(std::piecewise_construct, std::tuple(handler->hashcode()),
+                                                         std::tuple(handler, object));
     try {
-        m_handlersByObject.emplace(object, registration);
+        m_handlers->byObject.emplace(object, registration);
     } catch (...) {
-        m_handlers.erase(registration);
+        m_handlers->byType.erase(registration);
         throw;
     }
 }
 
 void GVZAppMessageDispatcher::unregisterMessageHandler(GVZAppMessage::Handler* handler)
 {
-    const auto [first, last] =
-        handler ? m_handlers.equal_range(handler->hashcode()) : std::pair(m_handlers.end(), m_handlers.end());
+    if (!handler || !m_handlers)
+        throw GVZDoesNotExistException(u"No such handler");
+    const auto [first, last] = m_handlers->byType.equal_range(handler->hashcode());
     const auto registration = std::find_if(first, last, [&](auto& entry) { return entry.second.handler == handler; });
     if (registration == last)
         throw GVZDoesNotExistException(u"No such handler");
 
-    auto indexed = m_handlersByObject.lower_bound(registration->second.object);
+    auto indexed = m_handlers->byObject.lower_bound(registration->second.object);
     while (indexed->second != registration)
         ++indexed;
-    m_handlersByObject.erase(indexed);
+    m_handlers->byObject.erase(indexed);
     retire(registration);
+    dropIfUnused();
 }
 
 void GVZAppMessageDispatcher::unregisterHandlersOf(const void* object) noexcept
 {
-    const auto [first, last] = m_handlersByObject.equal_range(object);
+    if (!m_handlers)
+        return;
+    const auto [first, last] = m_handlers->byObject.equal_range(object);
     std::for_each(first, last, [this](const auto& indexed) { retire(indexed.second); });
-    m_handlersByObject.erase(first, last);
+    m_handlers->byObject.erase(first, last);
+    dropIfUnused();
 }
 
 void GVZAppMessageDispatcher::retire(Registrations::iterator registration) noexcept
 {
     if (m_dispatchDepth == 0) {
-        m_handlers.erase(registration);
+        m_handlers->byType.erase(registration);
     } else {
         registration->second.handler = nullptr;
         m_purgePending = true;
     }
 }
 
+void GVZAppMessageDispatcher::dropIfUnused() noexcept
+{
+    if (m_dispatchDepth == 0 && m_handlers->byType.empty())
+        m_handlers.reset();
+}
+
 void GVZAppMessageDispatcher::dispatch(GVZAppMessage& message, ResponsePtr* out)
 {
+    if (!m_handlers)
+        return;
     const RunningDispatch running(*this);
     const std::uint64_t type = message.hashcode();
+    const Registrations& handlers = m_handlers->byType;
 
     // The type is checked at each step: a handler may register one of another type right behind the last of this.
-    for (auto next = m_handlers.lower_bound(type); next != m_handlers.end() && next->first == type;) {
+    for (auto next = handlers.lower_bound(type); next != handlers.end() && next->first == type;) {
         GVZAppMessage::Handler* handler = (next++)->second.handler;
         if (!handler)
             continue;

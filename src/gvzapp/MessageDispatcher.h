@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 namespace GVZApplicationFramework {
 
@@ -50,11 +51,19 @@ private:
         const void* object;
     };
     using Registrations = std::multimap<std::uint64_t, Registration>;
+    struct Handlers
+    {
+        Registrations byType;
+        std::multimap<const void*, Registrations::iterator> byObject; // the live ones
+    };
 
     void retire(Registrations::iterator registration) noexcept;
+    /// Frees the handlers' room once the last has gone and no dispatch runs.
+    void dropIfUnused() noexcept;
 
-    Registrations m_handlers;
-    std::multimap<const void*, Registrations::iterator> m_handlersByObject; // the live ones
+    /// Made at the first registration, and freed after the last: most dispatchers, such as the nodes of a large tree,
+    /// never have a handler.
+    std::unique_ptr<Handlers> m_handlers;
     std::atomic<bool> m_purgePending = false;
     std::atomic<std::int32_t> m_dispatchDepth = 0;
 };

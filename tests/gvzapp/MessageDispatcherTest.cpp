@@ -124,6 +124,14 @@ TEST_F(MessageDispatcherTest, EachRegistrationCountsByItself)
               "GVZDoesNotExistException: No such handler");
     EXPECT_EQ(thrownBy([&] { dispatcher.registerMessageHandler(nullptr); }),
               "GVZInvalidArgumentException: Message handler cannot be NULL");
+
+    dispatcher.unregisterHandlersOf(&handlers[2]);
+    dispatcher.unregisterMessageHandler(&handlers[0]);
+    EXPECT_EQ(called(), "");
+    EXPECT_THROW(dispatcher.unregisterMessageHandler(&handlers[0]), GVZDoesNotExistException);
+    dispatcher.unregisterHandlersOf(&handlers[0]);
+    dispatcher.registerMessageHandler(&handlers[2]);
+    EXPECT_EQ(called(), "C") << "a dispatcher that lost every handler takes new ones";
 }
 
 TEST_F(MessageDispatcherTest, HandlersMayLeaveFromInsideANestedDispatch)
