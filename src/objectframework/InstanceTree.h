@@ -3,6 +3,7 @@
 #include "objectframework/InstanceTreeNode.h"
 
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace ObjectFramework {
@@ -12,7 +13,7 @@ namespace ObjectFramework {
 class InstanceTree : public GVZOwner
 {
 public:
-    using ObservableMap = std::map<Observable*, std::uint64_t, tPointeeLess>;
+    using ObservableMap = std::pmr::map<Observable*, std::uint64_t, tPointeeLess>;
 
     /// Starts with an unlabelled root.
     InstanceTree();
@@ -44,10 +45,13 @@ public:
     bool watches(IGVZOwnable* observable) const { return m_watched.contains(observable); }
 
 private:
+    /// Where the nodes of the two indexes come from, so that they lie together and go back to the heap in a few large
+    /// blocks: freed one at a time, each would make the allocator read its cold neighbours.
+    std::pmr::unsynchronized_pool_resource m_nodes;
     InstanceTreeNode::Subtree m_root;
-    ObservableMap m_observables;
+    ObservableMap m_observables{&m_nodes};
     // Everything watched, with its entry; that is the end for one whose equivalent came first.
-    std::unordered_map<IGVZOwnable*, ObservableMap::iterator> m_watched;
+    std::pmr::unordered_map<IGVZOwnable*, ObservableMap::iterator> m_watched{&m_nodes};
 };
 
 } // namespace ObjectFramework

@@ -5,6 +5,7 @@
 #include "objectframework/ObservableToken.h"
 
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace ObjectFramework {
@@ -56,9 +57,12 @@ public:
 
 private:
     GVZString m_qualifier;
-    std::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken;
+    /// Where the nodes of the two trees below come from, so that they lie together and go back to the heap in a few
+    /// large blocks: freed one at a time, each would make the allocator read its cold neighbours, the instances.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    std::pmr::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken{&m_nodes};
     // Ordered, because a tree is built in id order, and then finds each entry beside the last.
-    std::map<GVZString, GVZString> m_qualifiersByInstanceID;
+    std::pmr::map<GVZString, GVZString> m_qualifiersByInstanceID{&m_nodes};
     std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
 };
 

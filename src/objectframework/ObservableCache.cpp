@@ -72,7 +72,7 @@ ObservableCache::Entry& ObservableCache::enter(Observable& observable)
         return address->second;
     }
 
-    Observables node;
+    Observables node(&m_nodes); // a node moves only between sets that allocate alike
     try {
         node.insert(&observable);
         observable.own(*this);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +21,7 @@ class ObservableCache : public GVZOwner
 {
 public:
     /// Equivalent tokens stand in the order in which they were added.
-    using TokenMap = std::multimap<ObservableToken*, Observable*, tPointeeLess>;
+    using TokenMap = std::pmr::multimap<ObservableToken*, Observable*, tPointeeLess>;
 
     ObservableCache() = default;
     ObservableCache(const ObservableCache&) = delete;
@@ -61,14 +62,14 @@ public:
     virtual ObservableInstance& adopt(std::unique_ptr<ObservableInstance> observable);
 
 private:
-    using Observables = std::multiset<Observable*, tPointeeLess>;
+    using Observables = std::pmr::multiset<Observable*, tPointeeLess>;
 
     /// Tells apart what is merely equivalent: instances may share an id.
     struct ByIdentity
     {
         bool operator()(const ObservableInstance* a, const ObservableInstance* b) const;
     };
-    using Adopted = std::set<ObservableInstance*, ByIdentity>;
+    using Adopted = std::pmr::set<ObservableInstance*, ByIdentity>;
 
     /// Everything held for one observable, by position: dropping it compares nothing, and so reads no package model.
     struct Entry
@@ -82,17 +83,21 @@ private:
         Entry* next = nullptr;
     };
     /// The entries stay in place when the index grows.
-    using EntryIndex = std::unordered_map<const IGVZOwnable*, Entry>;
+    using EntryIndex = std::pmr::unordered_map<const IGVZOwnable*, Entry>;
 
     Entry& enter(Observable& observable);
     void forget(EntryIndex::iterator address) noexcept;
 
+    /// Where the nodes of the indexes below come from. The nodes of one index lie together, and go back to the heap in
+    /// a few large blocks when the cache goes: freed one at a time, each would make the allocator read its cold
+    /// neighbours, which are the observables and the tokens.
+    std::pmr::unsynchronized_pool_resource m_nodes;
     // Observables and their tokens mostly come in their order, so each goes in at the end of these where it can: one
     // comparison, with the last one added, where a search would read the pointees of a whole path.
-    Observables m_observables;
-    Adopted m_adopted;
-    TokenMap m_observableByToken;
-    EntryIndex m_entryByAddress;
+    Observables m_observables{&m_nodes};
+    Adopted m_adopted{&m_nodes};
+    TokenMap m_observableByToken{&m_nodes};
+    EntryIndex m_entryByAddress{&m_nodes};
     Entry* m_first = nullptr;
     Entry* m_last = nullptr;
     std::uint64_t m_nextSequence = 0;
