@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -83,9 +84,9 @@ private:
         GVZResourceContainer& m_container;
     };
 
-    using UniqueIndex = std::map<GVZString, GVZResource*>;
+    using UniqueIndex = std::pmr::map<GVZString, GVZResource*>;
     /// Object ids are only looked up, never walked.
-    using LookupIndex = std::unordered_map<GVZString, GVZResource*>;
+    using LookupIndex = std::pmr::unordered_map<GVZString, GVZResource*>;
     /// Orders pooled texts, which stand for themselves, by their value.
     struct ByText
     {
@@ -95,7 +96,7 @@ private:
         bool operator()(const GVZString& left, const GVZString* right) const { return left < *right; }
     };
     /// Keyed by a resource's role or MIME type as it was when filed. Those texts are pooled, so the key stays.
-    using SharedIndex = std::multimap<const GVZString*, GVZResource*, ByText>;
+    using SharedIndex = std::pmr::multimap<const GVZString*, GVZResource*, ByText>;
 
     /// Where a resource was filed, so that it leaves without a search, whatever has become of its texts.
     struct Entry
@@ -111,11 +112,14 @@ private:
     void leaveParent(GVZResource& resource, const Entry& entry) noexcept;
     void publish(GVZResource& resource, const GVZString& id);
 
-    std::unordered_map<const GVZResource*, Entry> m_entries;
-    UniqueIndex m_byHRef;
-    LookupIndex m_byObjectID;
-    SharedIndex m_byRole;
-    SharedIndex m_byMIME;
+    /// Where the nodes of the indexes below come from, so that they lie together and go back to the heap in a few large
+    /// blocks: freed one at a time, each would make the allocator read its cold neighbours, the resources.
+    std::pmr::unsynchronized_pool_resource m_nodes;
+    std::pmr::unordered_map<const GVZResource*, Entry> m_entries{&m_nodes};
+    UniqueIndex m_byHRef{&m_nodes};
+    LookupIndex m_byObjectID{&m_nodes};
+    SharedIndex m_byRole{&m_nodes};
+    SharedIndex m_byMIME{&m_nodes};
     // The entries filed last, which show where the next of the same key goes.
     std::optional<SharedIndex::iterator> m_lastByRole;
     std::optional<SharedIndex::iterator> m_lastByMIME;
