@@ -41,7 +41,7 @@ TEST(String, AppendsOrdersSearchesAndCuts)
     EXPECT_TRUE(GVZString(u"Z") < u"a" && GVZString(u"a") < u"ab" && GVZString(u"ab") < u"\xFFFF");
 }
 
-/// A text of `size` units, one of them beyond Latin-1, and the string's own view of it followed by its terminator.
+/// A text of `size` units, one of them beyond Latin-1.
 std::u16string unitsOf(std::size_t size)
 {
     std::u16string text;
@@ -50,6 +50,7 @@ std::u16string unitsOf(std::size_t size)
     return text;
 }
 
+/// The string's own view of its text, followed by its terminator.
 std::u16string terminated(const GVZString& text)
 {
     const std::u16string_view view = text.view();
