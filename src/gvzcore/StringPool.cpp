@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace GVZCore {
@@ -42,16 +43,6 @@ std::uint32_t clamped(std::size_t size) noexcept
     return static_cast<std::uint32_t>(std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::uint32_t sizeOf(std::u16string_view text) noexcept
-{
-    return clamped(text.size());
-}
-
-std::uint32_t sizeOf(const GVZString& text) noexcept
-{
-    return clamped(text.chars());
-}
-
 /// A string of fixed ASCII equals no wide text.
 bool holds(const GVZString& pooled, std::u16string_view text)
 {
@@ -71,7 +62,7 @@ GVZStringPool& GVZStringPool::instance()
     return pool;
 }
 
-GVZStringPool::GVZStringPool() : m_table(kFirstTableSize), m_empty(&m_strings.emplace_back())
+GVZStringPool::GVZStringPool() : m_table(kFirstTableSize), m_empty(&at(append(std::u16string_view())))
 {
     m_mutex.init();
 }
@@ -88,21 +79,35 @@ const GVZString* GVZStringPool::pooled(const Text& text)
 template <class Text>
 const GVZString* GVZStringPool::pooledLocked(const Text& text)
 {
-    if (2 * (m_strings.size() + 1) > m_table.size())
+    if (2 * (std::size_t{m_count} + 1) > m_table.size())
         growTable();
 
     const auto hash = static_cast<std::uint32_t>(hashOf(text));
-    const std::uint32_t size = sizeOf(text);
     const std::size_t mask = m_table.size() - 1;
     std::size_t i = hash & mask;
-    for (; m_table[i].text; i = (i + 1) & mask) {
-        if (m_table[i].hash == hash && m_table[i].size == size && holds(*m_table[i].text, text))
-            return m_table[i].text;
+    for (; m_table[i].index != kFree; i = (i + 1) & mask) {
+        if (m_table[i].hash == hash && holds(at(m_table[i].index), text))
+            return &at(m_table[i].index);
     }
 
-    const GVZString& pooled = m_strings.emplace_back(text);
-    m_table[i] = {.hash = hash, .size = size, .text = &pooled};
-    return &pooled;
+    const std::uint32_t index = append(text);
+    m_table[i] = {.hash = hash, .index = index};
+    return &at(index);
+}
+
+template <class Text>
+std::uint32_t GVZStringPool::append(const Text& text)
+{
+    // Past this many texts a place would not fit its entry. Every text takes memory, so this is only a bound.
+    if (m_count == kFree)
+        throw std::bad_alloc();
+    if (m_count % kBlockSize == 0) {
+        std::vector<GVZString> block;
+        block.reserve(kBlockSize);
+        m_blocks.push_back(std::move(block));
+    }
+    m_blocks.back().emplace_back(text); // within the room reserved, so no text moves
+    return m_count++;
 }
 
 void GVZStringPool::growTable()
@@ -110,10 +115,10 @@ void GVZStringPool::growTable()
     std::vector<Entry> table(2 * m_table.size());
     const std::size_t mask = table.size() - 1;
     for (const Entry& entry : m_table) {
-        if (!entry.text)
+        if (entry.index == kFree)
             continue;
         std::size_t i = entry.hash & mask;
-        while (table[i].text)
+        while (table[i].index != kFree)
             i = (i + 1) & mask;
         table[i] = entry;
     }

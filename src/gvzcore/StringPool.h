@@ -5,7 +5,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <vector>
 
 namespace GVZCore {
@@ -25,16 +24,16 @@ public:
     const GVZString* empty() const noexcept { return m_empty; }
 
 private:
-    /// A pooled text in the table, with what a search compares, so that it reaches no string but the one it finds.
+    /// A pooled text in the table, with the part of its hash that a search compares, so that it reaches no string
+    /// but the one it finds. Eight of them share a line of the cache: a large table is read at random, once a text.
     struct Entry
     {
         /// The low half of the text's hash, which places it in any table that memory can hold.
         std::uint32_t hash = 0;
-        /// In code units, at most UINT32_MAX.
-        std::uint32_t size = 0;
-        /// Null for a free entry.
-        const GVZString* text = nullptr;
+        /// The text's place in the order of pooling, or kFree.
+        std::uint32_t index = kFree;
     };
+    static constexpr std::uint32_t kFree = UINT32_MAX;
 
     /// A latest result of insertUTF8(), with the start of the UTF-8 that gave it, so that a hit on a short text is
     /// checked within the entry. Written under the lock, read without it: a reader trusts what it read only if
@@ -66,10 +65,18 @@ private:
     const GVZString* pooledLocked(const Text& text);
     void growTable();
     const GVZString* decodeAndInsert(const Probe& probe);
+    const GVZString& at(std::uint32_t index) const noexcept { return m_blocks[index / kBlockSize][index % kBlockSize]; }
+    /// The place of a new pooled copy of `text`.
+    template <class Text>
+    std::uint32_t append(const Text& text);
 
     GVZThreadMutex m_mutex;
-    /// Grows at its end only, so that what it holds stays in place.
-    std::deque<GVZString> m_strings;
+    /// The pooled texts in the order in which they came, in blocks that are filled and never grown, so that what they
+    /// hold stays in place, and a place in the table leads to its text through this short list alone. The first text
+    /// is the empty string, which the table does not hold.
+    static constexpr std::size_t kBlockSize = 1024;
+    std::vector<std::vector<GVZString>> m_blocks;
+    std::uint32_t m_count = 0;
     /// By hash with linear probing, at most half full, its size a power of two.
     static constexpr std::size_t kFirstTableSize = 1024;
     std::vector<Entry> m_table;

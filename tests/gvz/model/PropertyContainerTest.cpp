@@ -102,13 +102,13 @@ TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
 
 TEST(PropertyContainer, WalksManyKeysInOrderOfCategoryAndName)
 {
-    // Names that share their first eight units or more, that begin one another, and that differ only past the ASCII
-    // range, in an order of addition that is neither theirs nor its reverse.
+    // Names that share their first eight or twelve units or more, that begin one another, and that differ only past
+    // the ASCII range, in an order of addition that is neither theirs nor its reverse.
     GVZPropertyContainer container;
     std::vector<std::pair<std::u16string, std::u16string>> expected;
     for (int i = 0; i < 1000; ++i) {
         const int n = i * 389 % 1000;
-        std::u16string name(GVZString("Name " + std::to_string(n)).view());
+        std::u16string name(GVZString((n % 5 == 0 ? "Part number " : "Name ") + std::to_string(n)).view());
         if (n % 7 == 0)
             name += u" and a tail";
         if (n % 11 == 0)

@@ -17,13 +17,13 @@ constexpr std::ptrdiff_t kRun = 32;
 
 /// Sorts short runs in place and then merges them, a pass at a time, which keeps to the cache on a large array. Like
 /// any merge it keeps equal items in their order.
-template <class Item>
-void mergeSort(std::vector<Item>& items)
+template <class Item, class Less>
+void mergeSort(std::vector<Item>& items, Less less)
 {
     const std::ptrdiff_t size = std::ssize(items);
     const auto at = [](std::vector<Item>& in, std::ptrdiff_t i) { return in.begin() + i; };
     for (std::ptrdiff_t first = 0; first < size; first += kRun)
-        std::sort(at(items, first), at(items, std::min(first + kRun, size)));
+        std::sort(at(items, first), at(items, std::min(first + kRun, size)), less);
     if (size <= kRun)
         return;
 
@@ -32,7 +32,8 @@ void mergeSort(std::vector<Item>& items)
         for (std::ptrdiff_t first = 0; first < size; first += 2 * width) {
             const std::ptrdiff_t middle = std::min(first + width, size);
             const std::ptrdiff_t last = std::min(first + 2 * width, size);
-            std::merge(at(items, first), at(items, middle), at(items, middle), at(items, last), at(merged, first));
+            std::merge(at(items, first), at(items, middle), at(items, middle), at(items, last), at(merged, first),
+                       less);
         }
         items.swap(merged);
     }
@@ -119,35 +120,30 @@ const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const
 {
-    // Each key is sorted with the head of its name and a view of the rest: going through the slot and the strings for
-    // every comparison is most of the time that a large container takes. The heads settle most comparisons within
-    // the array, which is kept small, because a large sort is bound by the memory that it moves.
+    // Each key is sorted with the head of its name: going through the slot and the strings for every comparison is
+    // most of the time that a large container takes. The heads settle most comparisons within the array, which is kept
+    // small, because a large sort is bound by the memory that it moves.
     struct Keyed
     {
         /// The first units of the name, padded with zeros, as numbers that compare as the units do. Padding sorts
         /// below every unit, so where the heads differ they order the names, and where they are the same the names
         /// decide.
-        std::array<std::uint64_t, 2> head;
-        std::u16string_view name;
+        std::array<std::uint64_t, 3> head;
         const GVZString* category;
         Position position;
-
-        bool operator<(const Keyed& other) const noexcept
-        {
-            // Texts are pooled, so one category is mostly one string.
-            if (category != other.category) {
-                if (const int order = category->view().compare(other.category->view()); order != 0)
-                    return order < 0;
-            }
-            if (head[0] != other.head[0])
-                return head[0] < other.head[0];
-            if (head[1] != other.head[1])
-                return head[1] < other.head[1];
-            return name.compare(other.name) < 0;
+    };
+    const auto less = [this](const Keyed& a, const Keyed& b) {
+        // Texts are pooled, so one category is mostly one string.
+        if (a.category != b.category) {
+            if (const int order = a.category->view().compare(b.category->view()); order != 0)
+                return order < 0;
         }
+        if (const auto order = a.head <=> b.head; order != 0)
+            return order < 0;
+        return m_slots[a.position].name->view() < m_slots[b.position].name->view();
     };
     const auto headOf = [](std::u16string_view name) {
-        std::array<std::uint64_t, 2> head{};
+        std::array<std::uint64_t, 3> head{};
         for (std::size_t i = 0; i < std::min(name.size(), head.size() * 4); ++i)
             head[i / 4] |= std::uint64_t{name[i]} << (16 * (3 - i % 4));
         return head;
@@ -155,7 +151,7 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
 
     const auto keyOf = [&](Position position) {
         const Slot& slot = m_slots[position];
-        return Keyed{headOf(slot.name->view()), slot.name->view(), slot.category, position};
+        return Keyed{headOf(slot.name->view()), slot.category, position};
     };
 
     std::vector<Position> positions;
@@ -171,13 +167,13 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString
     if (std::ssize(positions) <= kRun) {
         std::array<Keyed, kRun> keyed;
         const auto end = std::ranges::transform(positions, keyed.begin(), keyOf).out;
-        std::sort(keyed.begin(), end);
+        std::sort(keyed.begin(), end, less);
         std::ranges::transform(keyed.begin(), end, positions.begin(), &Keyed::position);
         return positions;
     }
     std::vector<Keyed> keyed(positions.size());
     std::ranges::transform(positions, keyed.begin(), keyOf);
-    mergeSort(keyed);
+    mergeSort(keyed, less);
     std::ranges::transform(keyed, positions.begin(), &Keyed::position);
     return positions;
 }
