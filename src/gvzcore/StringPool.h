@@ -24,8 +24,8 @@ public:
     const GVZString* empty() const noexcept { return m_empty; }
 
 private:
-    /// A pooled text in the table, with the part of its hash that a search compares, so that it reaches no string
-    /// but the one it finds. Eight of them share a line of the cache: a large table is read at random, once a text.
+    /// A pooled text in the table, with the part of its hash that a search compares, so that it seldom reaches a
+    /// string but the one it finds. Eight share a line of the cache, as a large table is read at random, once a text.
     struct Entry
     {
         /// The low half of the text's hash, which places it in any table that memory can hold.
