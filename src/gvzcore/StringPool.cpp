@@ -27,10 +27,10 @@ bool isSameASCII(std::string_view utf8, std::u16string_view text) noexcept
                               [](unsigned char byte, char16_t unit) { return byte < 0x80 && byte == unit; });
 }
 
-// Equal to the hash of the same text in a std::u16string, which GVZString::hash() gives.
+// Equal to the hash of the same text in a GVZString.
 std::size_t hashOf(std::u16string_view text) noexcept
 {
-    return std::hash<std::u16string_view>{}(text);
+    return hashOfText(text);
 }
 
 std::size_t hashOf(const GVZString& text) noexcept

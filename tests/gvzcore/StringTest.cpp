@@ -2,9 +2,13 @@
 #include "gvzcore/ansi/NumberText.h"
 #include "support/Expectations.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <set>
 #include <thread>
 
 using namespace GVZCore;
@@ -246,6 +250,40 @@ TEST(String, WritesNumbersAsTheCRuntimeDoesAndReadsThemBackExactly)
     }
 }
 
+/// Texts of eight units to which the standard hash of this toolchain gives a single value. It mixes eight bytes at a
+/// time, by steps that can each be undone, so for any first block there is a second that brings the state to a chosen
+/// value. A document could hold thousands of them, and where they are hashed alike each insertion reads all the others.
+std::vector<std::u16string> textsSharingTheStandardHash(std::size_t count)
+{
+    constexpr std::uint64_t kMultiplier = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+    constexpr std::uint64_t kSeed = 0xc70f6907;
+    constexpr std::uint64_t kTarget = 12345;
+    // Newton's iteration doubles the bits of the inverse that are right, from the three of an odd number.
+    std::uint64_t inverse = kMultiplier;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - kMultiplier * inverse;
+    const auto shiftMix = [](std::uint64_t v) { return v ^ (v >> 47); }; // its own inverse
+    const auto mixed = [&](std::uint64_t block) { return shiftMix(block * kMultiplier) * kMultiplier; };
+    const auto unmixed = [&](std::uint64_t value) { return shiftMix(value * inverse) * inverse; };
+
+    std::vector<std::u16string> texts;
+    for (char16_t i = 0; texts.size() < count; ++i) {
+        std::array<char16_t, 8> units = {u'A', u'B', static_cast<char16_t>(0x4E00 + i), u'C'};
+        std::uint64_t first = 0;
+        std::memcpy(&first, units.data(), sizeof first);
+        const std::uint64_t state = ((kSeed ^ (sizeof units * kMultiplier)) ^ mixed(first)) * kMultiplier;
+        const std::uint64_t second = unmixed((kTarget * inverse) ^ state);
+        std::memcpy(&units[4], &second, sizeof second);
+        // The solved half only of characters beyond ASCII, so that the texts could stand in any attribute.
+        const auto isPlainLetter = [](char16_t unit) {
+            return unit >= 0x100 && (unit < 0xD800 || (unit >= 0xE000 && unit < 0xFFFE));
+        };
+        if (std::all_of(units.begin() + 4, units.end(), isPlainLetter))
+            texts.emplace_back(units.data(), units.size());
+    }
+    return texts;
+}
+
 TEST(StringPool, GivesOneStableAddressForEachTextOnAnyThread)
 {
     GVZStringPool& pool = GVZStringPool::instance();
@@ -288,6 +326,28 @@ TEST(StringPool, FindsEachUTF8TextAgainWhateverItsLengthOrScript)
     EXPECT_EQ(pool.insert(fixed), pooled);
     EXPECT_NE(pool.insertUTF8("abc"), pooled);
     EXPECT_EQ(pooled->bytes(), 3U);
+}
+
+TEST(StringPool, HashesApartTextsThatShareTheStandardHash)
+{
+    const std::vector<std::u16string> texts = textsSharingTheStandardHash(2000);
+    const std::hash<std::u16string_view> standard;
+    ASSERT_TRUE(std::ranges::all_of(texts, [&](const auto& text) { return standard(text) == standard(texts[0]); }))
+        << "the standard library hashes otherwise, and these texts need making again";
+
+    GVZStringPool& pool = GVZStringPool::instance();
+    std::set<std::size_t> hashes;
+    std::set<const GVZString*> pooled;
+    for (const std::u16string& text : texts) {
+        const GVZString string(text);
+        ASSERT_EQ(string.hash(), TextHash{}(std::u16string_view(text)));
+        ASSERT_EQ(string.hash(), TextHash{}(text));
+        hashes.insert(string.hash());
+        pooled.insert(pool.insert(string));
+        ASSERT_EQ(*pool.insert(string), string);
+    }
+    EXPECT_EQ(hashes.size(), texts.size());
+    EXPECT_EQ(pooled.size(), texts.size());
 }
 
 TEST(StringPool, ReadersOnManyThreadsNeverTakeAnotherText)

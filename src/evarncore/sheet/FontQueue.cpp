@@ -1,5 +1,6 @@
 #include "evarncore/sheet/FontQueue.h"
 
+#include "gvzcore/ansi/String.h"
 #include "renderer/Scene.h"
 
 #include <memory>
@@ -58,7 +59,7 @@ void addFont(EVarnScene& scene, IZrFontResource& font)
 void FontQueue::addTo(EVarnScene& scene)
 {
     const std::vector<CComPtr<IZrFontResource>> fonts = std::exchange(m_fonts, {});
-    std::unordered_map<std::u16string, std::size_t> uses;
+    std::unordered_map<std::u16string, std::size_t, GVZCore::TextHash> uses;
     for (const auto& font : fonts)
         ++uses[nameOf(*font)];
     for (const auto& font : fonts) {

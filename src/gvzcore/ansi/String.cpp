@@ -4,6 +4,7 @@
 #include "platform/windows/Unicode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,19 @@ int indexOrNone(std::size_t position) noexcept
 }
 
 } // namespace
+
+std::size_t hashOfText(std::u16string_view text) noexcept
+{
+    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+    static const std::uint64_t seed = std::chrono::steady_clock::now().time_since_epoch().count();
+
+    std::uint64_t hash = seed;
+    for (const char16_t unit : text) {
+        hash = (hash ^ unit) * kGoldenRatio;
+        hash ^= hash >> 32;
+    }
+    return static_cast<std::size_t>(hash);
+}
 
 GVZString::GVZString(const char* utf8) : GVZString(std::string_view(utf8 ? utf8 : "")) {}
 

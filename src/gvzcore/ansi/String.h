@@ -12,6 +12,10 @@
 
 namespace GVZCore {
 
+/// A hash of wide text that differs from one process to the next. Hash tables of the texts of documents use it, as a
+/// document could otherwise choose many texts with one hash and make each insertion read all of them.
+std::size_t hashOfText(std::u16string_view text) noexcept;
+
 /// The text type of the toolkits: UTF-16 code units, built from wide text or from UTF-8. A plain value, so any number
 /// of threads may read one that nobody changes. Null pointers count as empty text throughout.
 ///
@@ -92,7 +96,7 @@ public:
         left.append(right);
         return left;
     }
-    std::size_t hash() const noexcept { return std::hash<std::u16string_view>{}(units()); }
+    std::size_t hash() const noexcept { return hashOfText(units()); }
 
     // Codecs on raw buffers. Sizes and results are in bytes, and results exclude the terminator. Without an output
     // buffer an encoder only measures; a buffer that is too small is a GVZOverflowException.
@@ -201,6 +205,16 @@ private:
     std::uint32_t m_size = 0;
     bool m_onHeap = false;
     bool m_fixedASCII = false;
+};
+
+/// Hashes a string and its wide text alike, so that a table of strings finds a view without copying it. Not noexcept,
+/// so that a standard table may keep each key's hash, as std::hash<GVZString> lets it.
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return hashOfText(text); }
+    std::size_t operator()(const std::u16string& text) const { return hashOfText(text); }
+    std::size_t operator()(const GVZString& text) const { return text.hash(); }
 };
 
 /// A view of terminated wide text in which null is the empty text.

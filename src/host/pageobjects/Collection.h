@@ -41,17 +41,9 @@ private:
         /// 0 for an unknown key.
         std::int32_t indexOf(BSTR key) const;
 
-        /// Finds a key by the view that a BSTR gives, without copying it. Not noexcept, so that the table may keep each
-        /// key's hash, as it does for strings.
-        struct KeyHash
-        {
-            using is_transparent = void;
-            std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
-            std::size_t operator()(const GVZCore::GVZString& key) const { return key.hash(); }
-        };
-
         std::vector<Entry> entries;
-        std::unordered_map<GVZCore::GVZString, std::int32_t, KeyHash, std::equal_to<>> indexByKey;
+        /// Finds a key by the view that a BSTR gives, without copying it.
+        std::unordered_map<GVZCore::GVZString, std::int32_t, GVZCore::TextHash, std::equal_to<>> indexByKey;
         VARIANT_BOOL keyed = VARIANT_FALSE;
     };
 

@@ -8,9 +8,6 @@
 
 namespace GVZToolkit {
 
-/// A hash of an id that differs from one process to the next, so that no document can choose ids that collide.
-std::uint32_t hashOfID(const GVZString& id);
-
 /// Finds elements by id, without owning them. The ids of a content are random and number hundreds of thousands, where
 /// a tree misses the cache at every level; this is a flat hash table, which sorts only when it is asked to.
 template <class Element>
@@ -23,7 +20,7 @@ public:
     /// The element with this id, or null.
     Element* lookup(const GVZString& id) const
     {
-        const std::uint32_t number = empty() ? kNoEntry : m_slots[slotOf(id, hashOfID(id))].entry;
+        const std::uint32_t number = empty() ? kNoEntry : m_slots[slotOf(id, hashOf(id))].entry;
         return number == kNoEntry ? nullptr : m_entries[number].element;
     }
 
@@ -32,7 +29,7 @@ public:
     {
         if (2 * m_entries.size() >= m_slots.size())
             grow();
-        const std::uint32_t hash = hashOfID(id);
+        const std::uint32_t hash = hashOf(id);
         Slot& slot = m_slots[slotOf(id, hash)];
         if (slot.entry == kNoEntry) {
             m_entries.push_back({id, nullptr});
@@ -46,7 +43,7 @@ public:
     void erase(const GVZString& id, const Element& element)
     {
         if (lookup(id) == &element) {
-            m_entries[m_slots[slotOf(id, hashOfID(id))].entry].element = nullptr;
+            m_entries[m_slots[slotOf(id, hashOf(id))].entry].element = nullptr;
             --m_size;
         }
     }
@@ -76,6 +73,9 @@ public:
 private:
     static constexpr std::uint32_t kNoEntry = UINT32_MAX;
     static constexpr std::size_t kFirstSlotCount = 16;
+
+    /// Differs from one process to the next, so that no document can choose ids that collide.
+    static std::uint32_t hashOf(const GVZString& id) noexcept { return static_cast<std::uint32_t>(id.hash()); }
 
     struct Entry
     {

@@ -185,8 +185,7 @@ bool GVZPropertySlots::isOf(const Slot& slot, const GVZString* category) noexcep
 
 std::uint32_t GVZPropertySlots::hashOf(std::u16string_view category, std::u16string_view name) noexcept
 {
-    const std::hash<std::u16string_view> hash;
-    return static_cast<std::uint32_t>(hash(category) * 31 + hash(name));
+    return static_cast<std::uint32_t>(GVZCore::hashOfText(category) * 31 + GVZCore::hashOfText(name));
 }
 
 void GVZPropertySlots::reserveOneMore()
