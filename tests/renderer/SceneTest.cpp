@@ -1,4 +1,5 @@
 #include "SceneFixture.h"
+#include "renderer/scene/Page.h"
 
 #include <atomic>
 #include <thread>
@@ -9,6 +10,22 @@ using namespace TestSupport;
 using testing::ElementsAre;
 
 using Scene = SceneFixture;
+
+TEST(KeyedList, FindsEachKeyWhateverTheOrderOfArrival)
+{
+    Renderer::KeyedList<int, std::string> list;
+    EXPECT_EQ(list.find(1), nullptr);
+    // The last key again, keys below it and between others, and the first key again.
+    for (const auto& [key, value] :
+         std::vector<std::pair<int, std::string>>{{1, "a"}, {3, "b"}, {3, "c"}, {2, "d"}, {5, "e"}, {1, "f"}, {4, "g"}})
+        list.put(key, value);
+
+    EXPECT_THAT(list.values(), ElementsAre("f", "c", "d", "e", "g"));
+    for (const auto& [key, value] : std::vector<std::pair<int, std::string>>{{1, "f"}, {2, "d"}, {4, "g"}, {5, "e"}})
+        EXPECT_EQ(*list.find(key), value) << key;
+    EXPECT_EQ(list.find(0), nullptr);
+    EXPECT_EQ(list.find(6), nullptr);
+}
 
 TEST_F(Scene, LayersExpressionsHoldForLayersThatArriveLater)
 {

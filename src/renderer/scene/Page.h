@@ -17,6 +17,10 @@
 namespace Renderer {
 
 /// Values in the order of their arrival, each found by its key.
+///
+/// Keys mostly arrive in their order, as a stream numbers its nodes, so a key past the last one is known to be new
+/// without a search: a search would read a whole path of nodes that the work between two keys has pushed out of the
+/// cache.
 template <class Key, class Value>
 class KeyedList
 {
@@ -26,6 +30,8 @@ public:
     /// Null for an unknown key; valid until the next put().
     const Value* find(const Key& key) const
     {
+        if (isPastTheLast(key))
+            return nullptr;
         const auto found = m_positions.find(key);
         return found == m_positions.end() ? nullptr : &m_values[found->second];
     }
@@ -36,14 +42,21 @@ public:
         // Room comes first, so that a failure never leaves a key without its value.
         if (m_values.size() == m_values.capacity())
             m_values.reserve(2 * m_values.size() + 1);
-        const auto [position, added] = m_positions.emplace(key, m_values.size());
-        if (added)
-            m_values.push_back(std::move(value));
-        else
-            m_values[position->second] = std::move(value);
+        auto place = m_positions.end();
+        if (!isPastTheLast(key)) {
+            place = m_positions.lower_bound(key);
+            if (!(key < place->first)) {
+                m_values[place->second] = std::move(value);
+                return;
+            }
+        }
+        m_positions.emplace_hint(place, key, m_values.size());
+        m_values.push_back(std::move(value));
     }
 
 private:
+    bool isPastTheLast(const Key& key) const { return m_positions.empty() || m_positions.rbegin()->first < key; }
+
     std::vector<Value> m_values;
     std::map<Key, std::size_t> m_positions;
 };
