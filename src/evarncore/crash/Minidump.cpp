@@ -271,9 +271,20 @@ bool MiniDump::_isVistaOrLater() noexcept
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= kVista;
 }
 
-MiniDump::ScopedTranslator::ScopedTranslator()
-    : m_previous(std::exchange(t_dump, &m_dump)), m_translator(&MiniDump::translateStructuredException)
+MiniDump::ScopedTranslator::ScopedTranslator() noexcept
+    : m_dump(readied()),
+      m_previous(std::exchange(t_dump, m_dump ? &*m_dump : nullptr)),
+      m_translator(&MiniDump::translateStructuredException)
 {}
+
+std::optional<MiniDump> MiniDump::ScopedTranslator::readied() noexcept
+{
+    try {
+        return std::optional<MiniDump>(std::in_place);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 MiniDump::ScopedTranslator::~ScopedTranslator()
 {

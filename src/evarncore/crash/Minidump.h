@@ -6,6 +6,7 @@
 #include "platform/windows/StructuredException.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 /// What a crash on the loader thread is thrown as.
@@ -47,7 +48,8 @@ public:
     /// fault is in foreign code, which ends the process unless the host's handler does otherwise.
     static void translateStructuredException(std::uint32_t code, EXCEPTION_POINTERS* pointers);
 
-    /// While it lives, a fault of the thread that made it is dumped and thrown as Minidump_Exception.
+    /// While it lives, a fault of the thread that made it is thrown as Minidump_Exception, and dumped as the settings
+    /// say.
     class ScopedTranslator;
 
 private:
@@ -74,13 +76,17 @@ private:
 class MiniDump::ScopedTranslator
 {
 public:
-    ScopedTranslator();
+    /// Never throws, as a load that starts short of memory must still fail only itself.
+    ScopedTranslator() noexcept;
     ScopedTranslator(const ScopedTranslator&) = delete;
     ScopedTranslator& operator=(const ScopedTranslator&) = delete;
     ~ScopedTranslator();
 
 private:
-    MiniDump m_dump;
+    /// None when there was no memory to read the settings: a fault is then thrown without a dump.
+    static std::optional<MiniDump> readied() noexcept;
+
+    std::optional<MiniDump> m_dump;
     MiniDump* m_previous;
     ScopedSeTranslator m_translator;
 };
