@@ -22,17 +22,6 @@ std::uint32_t GetCurrentThreadId() noexcept
     return static_cast<std::uint32_t>(gettid());
 }
 
-SYSTEMTIME GetLocalTime() noexcept
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
-    return {word(local.tm_year + 1900), word(local.tm_mon + 1), word(local.tm_mday),          word(local.tm_hour),
-            word(local.tm_min),         word(local.tm_sec),     word(now.tv_nsec / 1'000'000)};
-}
-
 std::int32_t GetLocalTimeBias() noexcept
 {
     const std::time_t now = std::time(nullptr);

@@ -12,7 +12,6 @@ struct SYSTEMTIME
 {
     std::uint16_t wYear, wMonth, wDay, wHour, wMinute, wSecond, wMilliseconds;
 };
-SYSTEMTIME GetLocalTime() noexcept;
 /// How many seconds local time is ahead of UTC now. Reads the time zone, which may allocate.
 std::int32_t GetLocalTimeBias() noexcept;
 /// The local time now, for a bias that was read before. Takes no lock and allocates nothing, so a signal handler may
