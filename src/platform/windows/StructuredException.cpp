@@ -5,6 +5,7 @@
 #include <gnu/libc-version.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ std::array<Fault, 4> g_faults{{{SIGSEGV, EXCEPTION_ACCESS_VIOLATION},
 std::mutex g_installation;
 int g_translators = 0;
 
-/// The executable segments of the C library and of the allocator, found before the first handler is installed.
+/// The executable segments of the C library, of the allocator and of the dynamic loader, found before the first
+/// handler is installed.
 struct CodeRange
 {
     std::uintptr_t begin = 0;
@@ -114,10 +116,12 @@ std::uintptr_t allocatorAddress() noexcept
 
 void findForeignCode() noexcept
 {
-    // The version's text lies in the C library.
-    std::array<std::uintptr_t, 2> marks{reinterpret_cast<std::uintptr_t>(gnu_get_libc_version()), allocatorAddress()};
+    // The version's text lies in the C library. The loader's base is where the system mapped the program's interpreter,
+    // and is 0 without one.
+    using Marks = std::array<std::uintptr_t, 3>;
+    Marks marks{reinterpret_cast<std::uintptr_t>(gnu_get_libc_version()), allocatorAddress(), getauxval(AT_BASE)};
     const auto collect = [](dl_phdr_info* module, std::size_t, void* data) -> int {
-        const auto& wanted = *static_cast<const std::array<std::uintptr_t, 2>*>(data);
+        const auto& wanted = *static_cast<const Marks*>(data);
         const std::span segments(module->dlpi_phdr, module->dlpi_phnum);
         const auto holdsAMark = [&](const ElfW(Phdr) & segment) {
             const std::uintptr_t begin = module->dlpi_addr + segment.p_vaddr;

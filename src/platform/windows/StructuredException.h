@@ -14,8 +14,9 @@ struct EXCEPTION_RECORD
     std::uint32_t ExceptionCode;
     int Signal;
     const void* FaultAddress;
-    /// The faulting instruction lies in the C library or the allocator, which may hold a lock, the allocator's among
-    /// them, that an exception would leave held. No exception may be thrown for such a fault, and nothing may allocate.
+    /// The faulting instruction lies in the C library, the allocator or the dynamic loader, which may hold a lock, the
+    /// allocator's or the loader's among them, that an exception would leave held. No exception may be thrown for such
+    /// a fault, and nothing may allocate.
     bool InForeignCode;
 };
 

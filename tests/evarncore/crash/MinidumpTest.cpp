@@ -282,6 +282,24 @@ TEST_F(Minidump, AFaultInsideTheAllocatorEndsTheProcessAfterTheDump)
     EXPECT_EQ(std::ranges::distance(fs::directory_iterator(dumps)), 1);
 }
 
+extern "C" void* __tls_get_addr(void* index); // the dynamic loader's own
+
+TEST_F(Minidump, AFaultInsideTheDynamicLoaderEndsTheProcess)
+{
+    // The loader may hold its lock, which an exception would leave held for the next library that the host loads.
+    const auto fault = [] {
+        alarm(30); // a hang ends in SIGALRM, which fails the test
+        const MiniDump::ScopedTranslator translator;
+        try {
+            __tls_get_addr(reinterpret_cast<void*>(64)); // NOLINT(performance-no-int-to-ptr): an index nobody has
+        } catch (const Minidump_Exception&) {
+            std::_Exit(0);
+        }
+    };
+    // The address sanitizer reports the fault and exits, where the system would kill the process.
+    EXPECT_EXIT(fault(), [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
+}
+
 TEST_F(Minidump, UnreadablePointersAreLeftAlone)
 {
     MiniDump::translateStructuredException(EXCEPTION_ACCESS_VIOLATION, reinterpret_cast<EXCEPTION_POINTERS*>(16));
