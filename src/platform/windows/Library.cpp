@@ -42,5 +42,7 @@ std::u16string GetModuleFileNameW(const void* address)
     if (address && dladdr(address, &module) == 0)
         return {};
     std::array<char, PATH_MAX> path{};
-    return realpath(address ? module.dli_fname : "/proc/self/exe", path.data()) ? wideFromNative(path.data()) : u"";
+    if (!realpath(address ? module.dli_fname : "/proc/self/exe", path.data()))
+        return {};
+    return wideFromNativePath(path.data()).value_or(u"");
 }

@@ -18,5 +18,6 @@ void* GetProcAddress(const HMODULE& library, const char* name) noexcept;
 /// Whether a library of this file name is part of the process. Loads and runs nothing.
 bool IsModuleLoaded(const char16_t* name) noexcept;
 
-/// The full path of the library that holds `address`, or for null of the host's executable; empty on failure.
+/// The full path of the library that holds `address`, or for null of the host's executable; empty on failure, and
+/// when no wide text names that file.
 std::u16string GetModuleFileNameW(const void* address);

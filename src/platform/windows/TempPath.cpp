@@ -10,10 +10,11 @@
 
 namespace {
 
+/// Empty when no wide text names it, which every caller takes as no folder.
 std::u16string tempFolder()
 {
     const char* configured = std::getenv("TMPDIR");
-    return wideFromNative(configured && *configured ? configured : "/tmp");
+    return wideFromNativePath(configured && *configured ? configured : "/tmp").value_or(u"");
 }
 
 std::u16string withClosingSeparator(std::u16string folder)
@@ -23,12 +24,13 @@ std::u16string withClosingSeparator(std::u16string folder)
     return folder;
 }
 
-/// Sixty random bits make a clash too unlikely to retry for; creating the file exclusively would catch it.
+/// Sixty random bits make a clash too unlikely to retry for; creating the file exclusively would catch it. Empty
+/// without a folder, which would leave the path to the working folder.
 std::u16string uniquePath(std::u16string folder, const char16_t* prefix)
 {
     constexpr std::u16string_view kDigits = u"0123456789abcdefghijklmnopqrstuv";
     std::array<unsigned char, 12> noise{};
-    if (getentropy(noise.data(), noise.size()) != 0)
+    if (folder.empty() || getentropy(noise.data(), noise.size()) != 0)
         return {};
 
     std::u16string path = withClosingSeparator(std::move(folder));

@@ -4,7 +4,7 @@
 #include <string>
 
 // The temporary folder is the one that TMPDIR names, or else /tmp. A prefix cannot lead out of it: its separators are
-// replaced.
+// replaced. When no wide text names that folder, there is none, and each call fails.
 
 /// Stores the folder with a closing separator and returns its length; 0 when `capacity` characters do not hold it.
 std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer);

@@ -8,11 +8,14 @@
 #include "platform/windows/DebugOutput.h"
 #include "platform/windows/NamedMutex.h"
 #include "support/Crash.h"
+#include "support/Files.h"
 #include "support/Settings.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <thread>
 
@@ -98,6 +101,25 @@ TEST_F(Minidump, TakesItsFolderSettingsAsPrefixes)
     EXPECT_FALSE(LoadLibraryW(u"libm.so.6")) << "a bare name must not be searched for";
 }
 
+/// The dump's folders come from the paths of libraries, so such a path must name the same file again.
+TEST(Library, HasAFileNameOnlyWhereWideTextNamesIt)
+{
+    const TempFolder folder;
+    Dl_info zlib{};
+    ASSERT_NE(dladdr(reinterpret_cast<const void*>(&zlibVersion), &zlib), 0);
+    // Read leniently, the Latin-1 byte of the second would stand for the "ü" of the first.
+    for (const auto& [name, named] : {std::pair("lib\xC3\xBC", true), std::pair("lib\xFC", false)}) {
+        SCOPED_TRACE(named);
+        const fs::path copy = folder.path() / name / "libcopy.so";
+        fs::create_directory(copy.parent_path());
+        fs::copy_file(zlib.dli_fname, copy);
+        void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr);
+        EXPECT_EQ(GetModuleFileNameW(dlsym(library, "zlibVersion")), named ? fs::canonical(copy).u16string() : u"");
+        dlclose(library);
+    }
+}
+
 TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
 {
     const std::string folder = settings.path() / "dumps";
@@ -113,7 +135,12 @@ TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
         {"a byte that is not UTF-8", folder + "\xFF/", {}, kNotAPath},
         {"a temporary folder too long for a path", "", "/" + std::string(MAX_PATH, 'x') + "/",
          "MINIDUMP: No folder is known for the MINIDUMP ... aborting minidump.\n"},
+        {"a temporary folder that is not UTF-8", "", folder + "\xE9/",
+         "MINIDUMP: No folder is known for the MINIDUMP ... aborting minidump.\n"},
     };
+    // Where a lenient reading of that last folder would lead.
+    const fs::path misread = folder + "\xC3\xA9";
+    fs::create_directories(misread);
     set("Enable Minidump", REG_DWORD, "1");
     const std::string temporary = std::getenv("TMPDIR");
     const auto dumpsIn = [](const fs::path& place) {
@@ -130,6 +157,7 @@ TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
     }
     setenv("TMPDIR", temporary.c_str(), 1);
     EXPECT_EQ(dumpsIn(settings.path()), 0);
+    EXPECT_EQ(dumpsIn(misread), 0);
     EXPECT_EQ(dumpsIn(fs::current_path()), dumpsInTheWorkingFolder);
 }
 

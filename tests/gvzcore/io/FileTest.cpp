@@ -173,4 +173,22 @@ TEST(TempPath, FollowsTMPDIR)
     EXPECT_EQ(fs::status(name).permissions(), kOwnerOnly);
 }
 
+TEST(TempPath, IsNoneWhenNoWideTextNamesTheFolder)
+{
+    const TempFolder folder;
+    // Read leniently, the Latin-1 byte would stand for "é", and so name the other folder.
+    const fs::path named = folder.path() / "caf\xE9";
+    const fs::path misread = folder.path() / "caf\xC3\xA9";
+    fs::create_directory(named);
+    fs::create_directory(misread);
+    setenv("TMPDIR", named.c_str(), 1);
+
+    char16_t name[MAX_PATH];
+    EXPECT_EQ(GetTempPathW(MAX_PATH, name), 0u);
+    EXPECT_EQ(_wtempnam(u"x"), u"");
+    EXPECT_EQ(thrownBy([] { GVZTempFile::Create(u"x", false); }), "GVZIOException: Failed to open file");
+    EXPECT_TRUE(fs::is_empty(named));
+    EXPECT_TRUE(fs::is_empty(misread));
+}
+
 } // namespace
