@@ -44,6 +44,11 @@ TEST(BufferOutputStream, ARefusedWriteKeepsWhatIsHeld)
     EXPECT_EQ(thrownBy([&] { limited.write("k", 1); }),
               "GVZIOException: Cannot resize stream buffer - exceeded requested maximum");
     EXPECT_EQ(limited.view(), "abcdefghij");
+    GVZBufferOutputStream capped(16, 4); // its first block would hold more than its maximum
+    capped.write("abcd", 4);
+    EXPECT_EQ(thrownBy([&] { capped.write("e", 1); }),
+              "GVZIOException: Cannot resize stream buffer - exceeded requested maximum");
+    EXPECT_EQ(capped.view(), "abcd");
 
     std::array<char, 3> block;
     GVZBufferOutputStream fixed(block);

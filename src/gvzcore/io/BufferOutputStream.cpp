@@ -6,7 +6,9 @@ namespace GVZCore {
 
 GVZBufferOutputStream::GVZBufferOutputStream(std::size_t initialCapacity, std::int32_t maximum,
                                              MaybeOwned<GVZOutputStream> chained) noexcept
-    : m_initialCapacity(initialCapacity), m_maximum(maximum), m_chained(std::move(chained))
+    : m_initialCapacity(maximum > 0 ? std::min(initialCapacity, static_cast<std::size_t>(maximum)) : initialCapacity),
+      m_maximum(maximum),
+      m_chained(std::move(chained))
 {}
 
 GVZBufferOutputStream::GVZBufferOutputStream(std::span<char> block) noexcept : m_block(block) {}

@@ -18,6 +18,7 @@ public:
     static constexpr std::int32_t kNoMaximum = -1;
 
     /// Grows by doubling, up to a positive `maximum`, and throws GVZIOException for a write that would not fit in it.
+    /// The first block is no larger than the maximum either.
     explicit GVZBufferOutputStream(std::size_t initialCapacity = kDefaultCapacity, std::int32_t maximum = kNoMaximum,
                                    MaybeOwned<GVZOutputStream> chained = {}) noexcept;
     /// Fills a borrowed block and never grows: a write takes what fits, and throws GVZIOException when nothing does.
