@@ -101,7 +101,8 @@ std::uint32_t GVZStringPool::append(const Text& text)
     // Past this many texts a place would not fit its entry. Every text takes memory, so this is only a bound.
     if (m_count == kFree)
         throw std::bad_alloc();
-    if (m_count % kBlockSize == 0) {
+    // A block that a failed text left empty is still the last one, and takes the next.
+    if (m_blocks.empty() || m_blocks.back().size() == kBlockSize) {
         std::vector<GVZString> block;
         block.reserve(kBlockSize);
         m_blocks.push_back(std::move(block));

@@ -1,5 +1,6 @@
 #include "gvz/content/ContentFixtures.h"
 #include "gvz/package/Property.h"
+#include "gvzcore/StringPool.h"
 #include "gvzcore/paging/SqliteAdapter.h"
 #include "robustness/allocation/FailingAllocation.h"
 #include "robustness/support/Sweep.h"
@@ -46,6 +47,26 @@ INSTANTIATE_TEST_SUITE_P(, AllocationSweep,
                          });
 
 // The process's own store is open long before the sweeps above start, and seldom needs more memory.
+TEST(AllocationInTheStringPool, ATextThatFailsToBePooledLeavesTheNextInItsPlace)
+{
+    GVZCore::GVZStringPool& pool = GVZCore::GVZStringPool::instance();
+    // Each text is too long to be held without an allocation of its own. Where the pool's last block is full, its
+    // first allocation is the next block, so the second, the text's, fails after the block was made: enough texts
+    // meet that at some block, whatever the pool held before.
+    for (int i = 0; i < 5000; ++i) {
+        const GVZCore::GVZString text(std::string(20, 'p') + std::to_string(i));
+        {
+            const FailingAllocation failure(2, Shortage::kLasting);
+            try {
+                pool.insert(text);
+            } catch (const GVZCore::GVZMemoryException&) {
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        ASSERT_EQ(*pool.insert(text), text) << "text " << i;
+    }
+}
+
 TEST(AllocationInThePagingStore, LosesNoRecordThatWasCommitted)
 {
     const std::vector<char> record(10000, 'r');
