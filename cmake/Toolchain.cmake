@@ -23,6 +23,10 @@ add_compile_options("$<$<CXX_COMPILER_ID:GNU>:-fnon-call-exceptions;-fno-gnu-uni
 # clang-tidy's analyser looks for the real thing.
 add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
+# Every function is bound as a library is opened, so that one which the host's process lacks, as it may where the host
+# has loaded an older expat or SQLite of its own, fails the opening instead of ending the process when it is called.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,now")
+
 if(EVARN_SANITIZE)
     add_compile_options(-fsanitize=${EVARN_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

@@ -1,6 +1,7 @@
 // A host that links none of our code: it opens the component, registers and unregisters it, and closes it.
 //
 //     dlopen_host LIBRARY        with XDG_CONFIG_HOME set to a folder for the registry
+//     dlopen_host LIBRARY EXPAT  where the host has loaded an expat that lacks a function which the component calls
 
 #include <dlfcn.h>
 
@@ -35,10 +36,25 @@ bool fileMentions(const std::string& path, const char* text)
     return std::string(std::istreambuf_iterator<char>(file), {}).find(text) != std::string::npos;
 }
 
+/// A host may ask for its functions to be bound as they are first called, as this one does. A function that the
+/// process lacks must then still fail the opening, not end the process at its first call.
+void requireRefusedBeside(const char* expat, const char* library)
+{
+    require(dlopen(expat, RTLD_NOW | RTLD_GLOBAL) != nullptr, "the host's expat opens");
+    require(dlopen(library, RTLD_LAZY) == nullptr, "the library is refused");
+    const std::string error = dlerror();
+    require(error.find("XML_SetBillionLaughsAttackProtectionMaximumAmplification") != std::string::npos,
+            "the refusal names the missing function");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3) {
+        requireRefusedBeside(argv[2], argv[1]);
+        return EXIT_SUCCESS;
+    }
     constexpr std::uint32_t kClassNotAvailable = 0x80040111;
     const char* settings = std::getenv("XDG_CONFIG_HOME");
     require(argc == 2 && settings, "a library and a configuration folder are given");
