@@ -46,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(, AllocationSweep,
                                     (std::get<1>(test.param) == Shortage::kPassing ? "Passing" : "Lasting");
                          });
 
-// The process's own store is open long before the sweeps above start, and seldom needs more memory.
 TEST(AllocationInTheStringPool, ATextThatFailsToBePooledLeavesTheNextInItsPlace)
 {
     GVZCore::GVZStringPool& pool = GVZCore::GVZStringPool::instance();
@@ -67,6 +66,7 @@ TEST(AllocationInTheStringPool, ATextThatFailsToBePooledLeavesTheNextInItsPlace)
     }
 }
 
+// The process's own store is open long before the sweeps above start, and seldom needs more memory.
 TEST(AllocationInThePagingStore, LosesNoRecordThatWasCommitted)
 {
     const std::vector<char> record(10000, 'r');
