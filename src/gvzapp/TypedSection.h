@@ -126,7 +126,9 @@ private:
     void takeAsDescriptor(const GVZAppResourceAvailableMessage& message, GVZAppMessage::Response& response)
     {
         auto* filter = this->announceDescriptor(typename Kind::DescriptorAvailable(message.section, nullptr), response);
-        if (response.status == GVZAppMessage::Response::kContinue && readOfferedDescriptor(message, filter)) {
+        // A handler may have deleted the section that the stream was offered to.
+        if (response.status == GVZAppMessage::Response::kContinue && this->isBoundTo(message.section) &&
+            readOfferedDescriptor(message, filter)) {
             this->m_descriptorRead = true;
             this->notifyResourcesReady();
         }

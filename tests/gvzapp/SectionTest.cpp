@@ -186,6 +186,30 @@ TEST(SectionTest, AStreamIsTakenAsTheDescriptorByItsFirstBytes)
     }
 }
 
+/// Offers the section's descriptor as a stream of an unknown name, while the host takes the section over and deletes it
+/// as soon as it hears of the descriptor. Whether the section is left without one.
+template <class Kind, class Section>
+bool forgetsADescriptorDeletedOnHearingOfIt(Section& section, std::string descriptor)
+{
+    struct : GVZOwner
+    {
+    } host;
+    Listener<typename Kind::DescriptorAvailable> deleting(section, [&](auto&) {
+        GVZSection* toolkitSection = section.getToolkitSection();
+        toolkitSection->own(host);
+        releaseOwnable(host, toolkitSection);
+    });
+    return !offerStream<typename Kind::ResourceAvailable>(section, std::move(descriptor)) &&
+           !section.getToolkitSection();
+}
+
+TEST(SectionTest, AStreamOfferedAsTheDescriptorIsNotReadIntoASectionThatAHandlerDeleted)
+{
+    OpenPackage package(PackageBuilder(), false);
+    EXPECT_TRUE(forgetsADescriptorDeletedOnHearingOfIt<tEVarnKind>(package.addSheet(u"s"), page("")));
+    EXPECT_TRUE(forgetsADescriptorDeletedOnHearingOfIt<tEVarnGlobalKind>(package.addGlobal(u"g"), global("")));
+}
+
 TEST(SectionTest, OnlyTheFirstDescriptorStreamCountsAndTheGlobalOneIsNotRetried)
 {
     OpenPackage package(PackageBuilder(), false);
