@@ -53,10 +53,20 @@ std::optional<double> numberIn(const VARIANT& variant) noexcept
     }
 }
 
+/// The nearest integer, a half going to the even one. The rounding mode of the thread is the host's, so none of this
+/// depends on it.
+double nearestOrEven(double value) noexcept
+{
+    constexpr double kHalf = 0.5;
+    if (std::fabs(value - std::trunc(value)) == kHalf)
+        return 2 * std::round(value / 2);
+    return std::round(value);
+}
+
 template <class Integer>
 HRESULT roundInto(Integer& target, double value) noexcept
 {
-    const double rounded = std::nearbyint(value);
+    const double rounded = nearestOrEven(value);
     if (!(rounded >= std::numeric_limits<Integer>::min() && rounded <= std::numeric_limits<Integer>::max()))
         return DISP_E_OVERFLOW;
     target = static_cast<Integer>(rounded);

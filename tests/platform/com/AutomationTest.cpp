@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -50,6 +51,37 @@ TEST(Variant, ConvertsInPlaceOrIsLeftAlone)
         EXPECT_EQ(value.vt, SUCCEEDED(row.result) ? VT_UI4 : row.value.vt);
         if (SUCCEEDED(row.result)) {
             EXPECT_EQ(value.ulVal, row.converted);
+        }
+    }
+}
+
+/// The host's threads may round in another direction than to the nearest.
+class RoundingMode
+{
+public:
+    explicit RoundingMode(int mode) noexcept : m_previous(std::fegetround()) { std::fesetround(mode); }
+    RoundingMode(const RoundingMode&) = delete;
+    RoundingMode& operator=(const RoundingMode&) = delete;
+    ~RoundingMode() { std::fesetround(m_previous); }
+
+private:
+    int m_previous;
+};
+
+TEST(Variant, RoundsToTheNearestWhicheverWayTheHostsThreadRounds)
+{
+    const struct
+    {
+        double value;
+        std::int32_t rounded;
+    } cases[] = {{2.2, 2}, {2.5, 2}, {2.7, 3}, {3.5, 4}, {-2.2, -2}, {-2.5, -2}, {-2.7, -3}, {-0.4, 0}};
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        const RoundingMode rounding(mode);
+        for (const auto& row : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << row.value);
+            CComVariant value(row.value);
+            ASSERT_EQ(VariantChangeType(&value, &value, 0, VT_I4), S_OK);
+            EXPECT_EQ(value.lVal, row.rounded);
         }
     }
 }
