@@ -29,27 +29,35 @@ void forEachContentDefinition(GVZSection& section, const GVZString& role,
 void forEachRenderable(GVZContentElement& element, const GVZContent& content,
                        const std::function<void(GVZRenderable&)>& visit)
 {
+    // Members repeat, and groups name the same elements: walked again, each would multiply the work by its count.
+    std::unordered_set<const GVZContentElement*> walked;
+    std::unordered_set<const GVZRenderable*> handed;
+    const auto visitOnce = [&](GVZRenderable& renderable) {
+        if (handed.insert(&renderable).second)
+            visit(renderable);
+    };
     const auto visitObjectsOf = [&](const GVZEntity* entity) {
         for (GVZObject* object : each(content.findObjectsByEntity(entity)))
-            visit(*object);
+            visitOnce(*object);
     };
 
     std::vector<GVZContentElement*> pending{&element};
-    std::unordered_set<const GVZGroup*> entered;
     while (!pending.empty()) {
         GVZContentElement* next = pending.back();
         pending.pop_back();
 
         if (auto* renderable = dynamic_cast<GVZRenderable*>(next)) {
-            visit(*renderable);
+            visitOnce(*renderable);
+        } else if (!walked.insert(next).second) {
+            continue;
         } else if (const auto* entity = dynamic_cast<const GVZEntity*>(next)) {
             visitObjectsOf(entity);
         } else if (const auto* elementClass = dynamic_cast<const GVZClass*>(next)) {
             for (const GVZEntity* member : each(content.findEntitiesByClass(elementClass)))
                 visitObjectsOf(member);
             for (GVZFeature* feature : each(content.findFeaturesByClass(elementClass)))
-                visit(*feature);
-        } else if (const auto* group = dynamic_cast<const GVZGroup*>(next); group && entered.insert(group).second) {
+                visitOnce(*feature);
+        } else if (const auto* group = dynamic_cast<const GVZGroup*>(next)) {
             const auto& members = group->elements();
             pending.insert(pending.end(), std::reverse_iterator(members.end()), std::reverse_iterator(members.begin()));
         }

@@ -13,6 +13,8 @@
 #include "objectframework/ObservableCache.h"
 #include "objectframework/PropertyPtrContainer.h"
 
+#include <unordered_set>
+
 namespace ObjectFramework {
 
 using namespace GVZToolkit;
@@ -68,7 +70,11 @@ bool lessByID(const Item* a, const Item* b)
 void provideInstances(GVZContentElement& element, const GVZContent& content, const GVZString& resourceID,
                       ObservableInstanceProvider& provider)
 {
+    // An object may come itself, and again with each of its features.
+    std::unordered_set<const GVZRenderable*> provided;
     const auto provideInstancesOf = [&](const GVZRenderable* renderable) {
+        if (!provided.insert(renderable).second)
+            return;
         for (GVZInstance* instance : each(content.findInstancesByRenderable(renderable, resourceID)))
             provider.add(instance);
     };

@@ -2,6 +2,7 @@
 #include "gvz/package/Content.h"
 #include "gvz/package/ContentElement.h"
 #include "gvz/package/ContentManager.h"
+#include "gvz/package/Instance.h"
 #include "gvz/package/Role.h"
 
 namespace ObjectFramework {
@@ -176,6 +177,49 @@ TEST(ContentRoadTest, EachKindOfElementStandsForItsRenderablesAndTheirInstances)
         ObservableUtility().getRenderables(observable.get(), &renderables);
         EXPECT_EQ(renderables.ids, row.renderables);
         EXPECT_EQ(graphicsIDsOf(observable.get(), sheet.section), row.nodes) << row.renderables;
+    }
+}
+
+TEST(ContentRoadTest, AnElementThatIsReachedAgainAddsNothingMore)
+{
+    struct Handed : ObservableInstanceProvider, ObservableRenderableProvider
+    {
+        void add(GVZInstance* instance) override { nodes.push_back(static_cast<std::uint32_t>(instance->node())); }
+        void add(GVZRenderable* renderable) override { renderables.push_back(renderable->id().toUTF8()); }
+        std::vector<std::uint32_t> nodes;
+        std::vector<std::string> renderables;
+    };
+    const auto repeated = [](const std::string& id, int times) {
+        std::string list = id;
+        for (int i = 1; i < times; ++i)
+            list += " " + id;
+        return list;
+    };
+    const struct
+    {
+        std::string groups;
+        std::vector<std::string> renderables;
+        std::vector<std::uint32_t> nodes;
+    } cases[] = {
+        {"<Group id='g' contentElementRefs='door hinge door'/>", {"door", "hinge"}, {1, 2, 4}},
+        {"<Group id='g' contentElementRefs='class entity class'/>", {"door", "feature"}, {1, 3, 2, 4}},
+        // The hinge is an object of the feature too.
+        {"<Group id='a' contentElementRefs='door'/><Group id='b' contentElementRefs='door'/>"
+         "<Group id='g' contentElementRefs='a hinge b feature'/>",
+         {"door", "hinge", "feature"},
+         {1, 2, 3, 4}},
+        // Each repeat would walk the class and hand all its instances again.
+        {"<Group id='g' contentElementRefs='" + repeated("class", 20'000) + "'/>", {"door", "feature"}, {1, 3, 2, 4}},
+    };
+    for (const auto& [groups, renderables, nodes] : cases) {
+        SCOPED_TRACE(groups.substr(0, 100));
+        const Sheet sheet(package(groups));
+        const auto group = observe(sheet, u"g");
+        Handed handed;
+        ObservableUtility().getRenderables(group.get(), &handed);
+        ObservableUtility().getInstances(group.get(), &handed, sheet.section);
+        EXPECT_EQ(handed.renderables, renderables);
+        EXPECT_EQ(handed.nodes, nodes);
     }
 }
 
