@@ -22,7 +22,17 @@ namespace {
 class ContentRoad
 {
 public:
-    explicit ContentRoad(const GVZSection& section) : m_manager(section.getContentManager()) {}
+    explicit ContentRoad(const GVZSection& section) : m_manager(section.getContentManager())
+    {
+        // A manifest may list any number of contents that the sheet never reads: searched for each node, they would
+        // cost their number times the nodes'.
+        if (m_manager) {
+            for (const auto& [id, content] : m_manager->contents()) {
+                if (holdsElements(*content))
+                    m_searched.push_back(content);
+            }
+        }
+    }
 
     InstanceTreeNode::Subtree enter(const GVZContentPresentationNode& source) const
     {
@@ -50,14 +60,21 @@ private:
         const auto* reference = dynamic_cast<const GVZContentPresentationReferenceNode*>(&source);
         if (!reference || reference->contentElementRefs().empty())
             return nullptr;
-        for (const auto& [id, content] : m_manager->contents()) {
+        for (const GVZContent* content : m_searched) {
             if (GVZContentElement* element = content->getElement(reference->contentElementRefs()))
                 return element;
         }
         return nullptr;
     }
 
+    static bool holdsElements(const GVZContent& content) noexcept
+    {
+        return !content.objects().empty() || !content.groups().empty() || !content.entities().empty() ||
+               !content.features().empty() || !content.classes().empty();
+    }
+
     GVZContentManager* m_manager;
+    std::vector<const GVZContent*> m_searched; // in the order of their ids
 };
 
 void cacheInstances(GVZSection& section, const GVZString& role, ObservableCache* cache)

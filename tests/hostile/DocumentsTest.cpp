@@ -106,6 +106,13 @@ const Attack kAttacks[] = {
                                  nested("<Properties id='#'>", "</Properties>", kMany) + "</Instance></Instances>"};
      },
      "^holds 19 bytes 1 objects$"},
+    {"ReferenceNodesAmongManyContents",
+     [] {
+         return Plans{.library = in("Objects", "<Object id='0'/>"),
+                      .contents = numbered("<Content href='#.content.xml'/>", kMany),
+                      .nodes = numbered("<ReferenceNode id='#' contentElementRefs='#'/>", kMany)};
+     },
+     "^holds 19 bytes 100000 nodes$"},
     {"NestedPresentationNodes", [] { return Plans{.nodes = nested("<Node id='#'><Nodes>", "</Nodes></Node>", kMany)}; },
      "too deeply.*holds 19 bytes$"},
 

@@ -161,8 +161,8 @@ std::string Plans::bytes(Layout layout) const
                          .name = "global",
                          .descriptor = "<Global><Bookmark>" + bookmarks + "</Bookmark></Global>"});
     }
-    if (!library.empty()) {
-        package.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
+    if (!library.empty() || !contents.empty()) {
+        package.manifestChildren("<Contents><Content href='c.content.xml'/>" + contents + "</Contents>")
             .add("c.content.xml", "<Content>" + library + "</Content>");
     }
     if (!packagePresentations.empty()) {

@@ -31,6 +31,8 @@ struct Plans
     std::string bookmarks = {};
     std::string objects = {};
     std::string library = {};
+    /// Further contents that the manifest lists, whose documents are not there.
+    std::string contents = {};
     std::string instances = {};
     /// The nodes of the presentation "P".
     std::string nodes = {};
