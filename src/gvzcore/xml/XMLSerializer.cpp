@@ -28,6 +28,25 @@ void appendToList(std::string& list, Number value)
     list.append(first, last);
 }
 
+/// Whether a document can hold the character at all, as itself or as a reference.
+constexpr bool isXMLCharacter(char32_t c) noexcept
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           c >= Unicode::kFirstSupplementary;
+}
+
+/// Refuses text that would make the document unreadable, or be cut short at a zero, before any of it is written.
+void refuseWhatXMLCannotHold(const GVZString& text, const std::source_location& where = std::source_location::current())
+{
+    for (std::u16string_view rest = text.view(); !rest.empty();) {
+        const char32_t point = Unicode::takeCodePoint(rest);
+        if (Unicode::isHighSurrogate(point) || Unicode::isLowSurrogate(point))
+            throw GVZInvalidArgumentException(u"Not a valid Unicode string", where);
+        if (!isXMLCharacter(point))
+            throw GVZInvalidArgumentException(u"The text holds a character that XML cannot carry", where);
+    }
+}
+
 } // namespace
 
 /// The buffer in front of the attached stream, and the three ways in which text gets into it.
@@ -111,6 +130,7 @@ void GVZXMLSerializer::addAttribute(const GVZString& name, const GVZString& valu
     XMLOutputStream& out = writer();
     if (value.empty())
         return;
+    refuseWhatXMLCannotHold(value);
     out.startAttribute(prefix, name);
     out.text(value);
     out.markup("\"");
@@ -157,6 +177,7 @@ void GVZXMLSerializer::addCData(const GVZString& text)
     XMLOutputStream& out = writer();
     if (!m_startTagOpen)
         throw GVZUnexpectedException(u"No open element");
+    refuseWhatXMLCannotHold(text);
     out.markup(">");
     m_startTagOpen = false;
     out.text(text);

@@ -29,14 +29,16 @@ public:
     void emitXMLHeader();
     void startElement(const GVZString& name, const GVZString& prefix = {});
 
-    /// Writes nothing for an empty value.
+    /// Writes nothing for an empty value. Text throws GVZInvalidArgumentException, with nothing written, when it holds
+    /// half of a surrogate pair or a character that no XML document can hold: a zero, a control other than tab, line
+    /// feed and carriage return, U+FFFE or U+FFFF.
     void addAttribute(const GVZString& name, const GVZString& value, const GVZString& prefix = {});
     void addAttribute(const GVZString& name, int value, const GVZString& prefix = {});
     /// Number lists are written with all the digits that reading them back takes; an empty list writes nothing.
     void addAttribute(const GVZString& name, const float* values, std::size_t count, const GVZString& prefix = {});
     void addAttribute(const GVZString& name, const double* values, std::size_t count, const GVZString& prefix = {});
 
-    /// Once for an element, directly after its attributes.
+    /// Once for an element, directly after its attributes. The text is refused as an attribute's value is.
     void addCData(const GVZString& text);
     /// Throws GVZUnexpectedException when no element is open.
     void endElement();

@@ -204,6 +204,41 @@ TEST_F(XMLSerializer, WritesWhatTheParserReadsBack)
     EXPECT_THAT(outcomeOf(output.view()), testing::StartsWith("(p:café p:é=\"\té\U0001F600:"));
 }
 
+TEST_F(XMLSerializer, RefusesTextThatTheDocumentCouldNotGiveBack)
+{
+    const std::string kept = "nothing";
+    const std::string halfPair = "GVZInvalidArgumentException: Not a valid Unicode string";
+    const std::string uncarried = "GVZInvalidArgumentException: The text holds a character that XML cannot carry";
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"\t\n\r ]]> \uD7FF\uE000\uFFFD\U00010000\U0010FFFF", kept},
+        {u"\u007F\u0080\u009F", kept},
+        {u"a\u0001b", uncarried},
+        {u"\u001F", uncarried},
+        {u"\uFFFE", uncarried},
+        {u"\uFFFF", uncarried},
+        {std::u16string(u"a\0b", 3), uncarried},
+        {u"a\xDC00", halfPair},
+        {u"\xDBFF", halfPair},
+    };
+    for (const auto& [text, outcome] : cases) {
+        GVZBufferOutputStream written;
+        GVZXMLSerializer writer(identifiers);
+        writer.attach(written);
+        writer.startElement(u"a");
+        EXPECT_EQ(thrownBy([&] { writer.addAttribute(u"v", text); }), outcome);
+        EXPECT_EQ(thrownBy([&] { writer.addCData(text); }), outcome);
+        if (outcome != kept) {
+            writer.detach();
+            EXPECT_EQ(written.view(), "<a") << "nothing of the text is written";
+            continue;
+        }
+        writer.endElement();
+        writer.detach();
+        const std::string utf8 = GVZString(text).toUTF8();
+        EXPECT_EQ(outcomeOf(written.view()), "(a v=" + utf8 + ":" + utf8 + ")");
+    }
+}
+
 TEST_F(XMLSerializer, RefusesCallsOutOfTurn)
 {
     EXPECT_EQ(thrownBy([&] { xml.startElement(u"a"); }), "GVZUnexpectedException: No output stream attached");
