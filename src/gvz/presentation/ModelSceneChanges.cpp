@@ -107,8 +107,9 @@ void GVZModelScene::_K3DColor::serializeXML(GVZXMLSerializer& serializer, std::u
             continue;
         serializer.startElement(u"Channel");
         serializer.addAttribute(u"type", GVZString(word));
-        if (name(channel))
-            serializer.addAttribute(u"name", name(channel));
+        // An empty name is not written, so the colour must be, or reading the document again would lose both.
+        if (const char* channelName = name(channel); channelName && *channelName)
+            serializer.addAttribute(u"name", channelName);
         else if (hasRGB(channel))
             writeComponents(serializer, kRGBNames, rgb(channel));
         serializer.endElement();

@@ -164,6 +164,8 @@ TEST(ModelView, ReadsIncompleteAndMisplacedChangesSafely)
         {inA("<Color><Channel type='diffuse' red='1' green='1'/><Channel type='bump' red='1' green='1' blue='1'/>"
              "<Channel name='n'/></Color>"),
          inA(kPlainColor)},
+        {inA("<Color><Channel type='diffuse' name='' red='1' green='0.5' blue='0.25'/></Color>"),
+         inA(R"(<Color mask="0"><Channels><Channel type="diffuse" red="1" green="0.5" blue="0.25"/></Channels></Color>)")},
         {inA("<Color><UserAttributes plain='0' a:x='1'/><UserAttributes a:x='2' a:y='3'/></Color>"),
          inA(R"(<Color mask="0"><Channels/><UserAttributes a:x="1" a:y="3"/></Color>)")},
 
