@@ -1,9 +1,13 @@
 #include "evarncore/OpenPackage.h"
 #include "evarncore/messages/MarkupMessages.h"
+#include "evarncore/messages/SectionMessages.h"
 #include "gvz/package/GraphicResource.h"
 #include "gvz/package/Section.h"
 #include "objectframework/ObservableUtility.h"
 #include "support/Outline.h"
+
+#include <future>
+#include <thread>
 
 namespace TestSupport {
 namespace {
@@ -125,6 +129,36 @@ TEST(MarkupsTest, AStatusShowsWhileMarkupsAreVisibleAndTheDisplayIsOn)
         EXPECT_EQ(contents.images.at(0).visible, step.visible);
         EXPECT_EQ(contents.nodes.at(0).markStatus != 0, step.marked);
     }
+}
+
+TEST(MarkupsTest, TheHostCanHideMarkupsWhileTheLoadsDrawWaitsForItsThread)
+{
+    // A host may hand what its load reports to its own thread, and wait there; that thread may be busy with markups.
+    OpenPackage package(markedUp(instance("cloud", "1", property("Status", "Done"))));
+    package->setMarkupStatusDisplay(true);
+    package->setMarkupVisible(true);
+    const std::thread::id hostThread = std::this_thread::get_id();
+    std::promise<void> drawing;
+    std::promise<void> hidden;
+    bool waited = false;
+    package.on<BeginDrawMessage>([&, first = true](BeginDrawMessage&) mutable {
+        if (std::this_thread::get_id() == hostThread || !std::exchange(first, false))
+            return;
+        drawing.set_value();
+        waited = hidden.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    });
+
+    const auto loader = package.loader();
+    auto load = std::async(std::launch::async, &EVarnSectionLoader::_Load, loader.get());
+    ASSERT_EQ(drawing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(package->setMarkupVisible(false), S_OK);
+    hidden.set_value();
+    EXPECT_EQ(load.get(), S_OK);
+
+    EXPECT_TRUE(waited) << "the host's thread waited for the draw that waited for it";
+    const EVarnSceneContents contents = package.contents();
+    EXPECT_FALSE(contents.streams.at(1).visible);
+    EXPECT_EQ(contents.nodes.at(0).markStatus, 0U);
 }
 
 TEST(MarkupsTest, MarkupsAreFoundOnceWhenTheSheetBecomesReady)

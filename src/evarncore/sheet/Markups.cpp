@@ -55,15 +55,20 @@ HRESULT ZrEVarnSectionImp::setMarkupVisible(bool visible)
 HRESULT ZrEVarnSectionImp::_applyMarkupVisibility()
 {
     return guarded([&] {
-        // The flag is read under the lock, so that the later of two threads leaves the scene as the host last asked.
-        const std::lock_guard held(m_markupTree.lock);
-        const bool visible = m_markupVisible;
-        if (m_scene) {
-            for (const std::uint32_t number : m_streams.markups())
-                m_scene->SetK2dVisible(number, visible);
+        bool marked = false;
+        {
+            // The flag is read under the lock, so that the later of two threads leaves the scene as the host last
+            // asked.
+            const std::lock_guard held(m_markupTree.lock);
+            const bool visible = m_markupVisible;
+            if (m_scene) {
+                for (const std::uint32_t number : m_streams.markups())
+                    m_scene->SetK2dVisible(number, visible);
+            }
+            marked = m_markupStatusDisplay && _showMarkupStatus(visible);
         }
-        if (m_markupStatusDisplay)
-            _showMarkupStatus(visible);
+        if (marked)
+            redraw();
         return S_OK;
     });
 }
@@ -71,18 +76,22 @@ HRESULT ZrEVarnSectionImp::_applyMarkupVisibility()
 HRESULT ZrEVarnSectionImp::setMarkupStatusDisplay(bool shown)
 {
     return guarded([&] {
-        const std::lock_guard held(m_markupTree.lock);
-        m_markupStatusDisplay = shown;
-        if (m_markupVisible)
-            _showMarkupStatus(shown);
+        bool marked = false;
+        {
+            const std::lock_guard held(m_markupTree.lock);
+            m_markupStatusDisplay = shown;
+            marked = m_markupVisible && _showMarkupStatus(shown);
+        }
+        if (marked)
+            redraw();
         return S_OK;
     });
 }
 
-void ZrEVarnSectionImp::_showMarkupStatus(bool shown)
+bool ZrEVarnSectionImp::_showMarkupStatus(bool shown)
 {
     if (!m_markupTree.tree)
-        return;
+        return false;
 
     m_markupTree.visitObservables([&](Observable& markup) {
         const MarkupCodes codes = MarkupCodes::of(markup);
@@ -98,7 +107,7 @@ void ZrEVarnSectionImp::_showMarkupStatus(bool shown)
         });
         return S_OK;
     });
-    redraw();
+    return true;
 }
 
 void ZrEVarnSectionImp::_prepareMarkupNodes()
