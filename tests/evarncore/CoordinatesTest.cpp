@@ -113,6 +113,22 @@ TEST_F(Coordinates, ArraysAreConvertedInPlaceAndUnlockedOnEveryWayOut)
     EXPECT_EQ(refused({V(3), V(1), V(2)}), E_FAIL);
 }
 
+TEST_F(Coordinates, AnArrayOfOtherElementsIsRefusedWhateverTheVariantSays)
+{
+    // Four doubles, which as variants would fill twice the room: the first would be written over, and the rest read
+    // past the end.
+    std::vector<double> doubles(4);
+    SAFEARRAY foreign{1, sizeof(double), 0, doubles.data(), {{4, 0}}};
+    SAFEARRAY* pointer = &foreign;
+    VARIANT wrong{.vt = VT_BYREF | VT_ARRAY | VT_VARIANT, .pparray = &pointer};
+    ScriptArray right{CComVariant(0), CComVariant(1.0), CComVariant(2.0), CComVariant(3.0)};
+
+    EXPECT_EQ(m_sheet->transformPointArrays(&wrong, right.variant()), E_INVALIDARG);
+    EXPECT_EQ(m_sheet->transformPointArrays(right.variant(), &wrong), E_INVALIDARG);
+    EXPECT_THAT(doubles, testing::Each(0));
+    EXPECT_EQ(foreign.cLocks, 0U);
+}
+
 TEST_F(Coordinates, PaperAndScreenConvertInPlaceWithin32Bits)
 {
     const auto converted = [&](HRESULT (ZrEVarnSection::*request)(double*, double*), double x, double y,

@@ -11,7 +11,9 @@ SAFEARRAY* arrayBehind(const VARIANT* variant)
     constexpr VARTYPE kReferenceToVariants = VT_BYREF | VT_ARRAY | VT_VARIANT;
     constexpr std::uint32_t kFewestElements = 3;
     SAFEARRAY* array = variant && variant->vt == kReferenceToVariants && variant->pparray ? *variant->pparray : nullptr;
-    if (!array || array->cDims != 1 || array->rgsabound[0].cElements < kFewestElements)
+    // The variant's type is only what the caller says of the array; the size of its elements is what the array holds.
+    if (!array || array->cDims != 1 || array->cbElements != sizeof(VARIANT) ||
+        array->rgsabound[0].cElements < kFewestElements)
         throw ComError(E_INVALIDARG);
     return array;
 }
