@@ -2,6 +2,7 @@
 #include "evarncore/messages/SectionMessages.h"
 #include "evarncore/util/TempFiles.h"
 #include "gvz/package/GraphicResource.h"
+#include "gvz/package/ImageResource.h"
 #include "gvz/package/Section.h"
 #include "gvzcore/io/BufferInputStream.h"
 #include "platform/windows/File.h"
@@ -76,6 +77,32 @@ TEST(ThumbnailTest, TheHostsFileAndSizeHoldUntilTheResourceIsReplaced)
     EXPECT_TRUE(sheet->setThumbnail(replacement));
     EXPECT_THAT(sheet.heard(), ElementsAre("3x4 the host's", "8x6 pixels of new", "8x6 pixels of new"));
     EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), ElementsAre(replacement));
+}
+
+TEST(ThumbnailTest, AResourceThatAReplacementDeletesTakesItsPageObjectAlong)
+{
+    // The successor goes by the href of the thumbnail that it replaces, or of a drawing that it takes the place of.
+    for (const char16_t* displaced : {u"small", u"plan"}) {
+        OpenPackage sheet({image("small", "thumbnail"), graphics("plan", ""), graphics("site", "")});
+        ASSERT_EQ(sheet.load(), S_OK);
+        CComPtr<IDispatch> item;
+        ASSERT_EQ(sheet->getMarkupResourceItem(&sheet.resource(displaced), item.put()), S_OK);
+
+        auto successor = std::make_unique<GVZImageResource>();
+        successor->setRole(Role::kThumbnail);
+        successor->setHRef(sheet.resource(displaced).href());
+        GVZResource* replacement = successor.get();
+        ASSERT_TRUE(sheet->setThumbnail(successor.release()));
+        EXPECT_EQ(sheet->getMarkupResourceItem(replacement, item.put()), S_FALSE);
+        EXPECT_FALSE(item);
+
+        GVZResource* markup = new GVZGraphicResource();
+        markup->setRole(Role::kVectorMarkup2D);
+        std::uint64_t replaced = 1;
+        EXPECT_EQ(sheet->addMarkupResource(markup, replacement, item.put(), &replaced), S_OK);
+        EXPECT_EQ(replaced, 0U);
+        EXPECT_EQ(sheet->getMarkupResourceItem(&sheet.resource(u"site"), item.put()), S_OK);
+    }
 }
 
 TEST(ThumbnailTest, OnlyAToolkitExceptionBecomesTheAnswerOfAReplacement)

@@ -19,6 +19,24 @@ HRESULT answerIfKnown(T* out, Produce produce) noexcept
     });
 }
 
+/// Takes out of a load's collection the page objects of the resources that making `replacement` the only thumbnail
+/// deletes: the other thumbnails, and one that has its href. They would outlive their resources, and be found under
+/// hrefs that the replacement may have.
+void forgetDisplacedResources(IZrCollection* loaded, const GVZSection* section, const GVZResource* replacement)
+{
+    if (!loaded || !section || !replacement)
+        return;
+    std::vector<GVZResource*> displaced = toVector(section->findResourcesByRole(Role::kThumbnail));
+    if (!section->holdsResource(*replacement) && !replacement->href().empty())
+        displaced.push_back(section->findResourceByHREF(replacement->href()));
+    for (const GVZResource* resource : displaced) {
+        std::int32_t place = 0;
+        if (resource && resource != replacement &&
+            loaded->get_Index(CComBSTR(resource->href().view()).get(), &place) == S_OK && place > 0)
+            loaded->Remove(place);
+    }
+}
+
 } // namespace
 
 HRESULT ZrEVarnSectionImp::getThumbnailFile(GVZString* path)
@@ -49,6 +67,7 @@ HRESULT ZrEVarnSectionImp::getThumbnailHeight(std::uint32_t* height)
 bool ZrEVarnSectionImp::setThumbnail(GVZResource* resource)
 {
     try {
+        forgetDisplacedResources(m_resourceCollection.copy().get(), getToolkitSection(), resource);
         m_thumbnail.setResource(resource);
         return true;
     } catch (const GVZException&) {
