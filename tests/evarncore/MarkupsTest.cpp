@@ -307,6 +307,31 @@ TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
     EXPECT_EQ(item, object);
 }
 
+TEST(MarkupsTest, AReplacedMarkupLeavesNoPageObjectBehindWhenItsSuccessorGetsNone)
+{
+    OpenPackage package(markedUp());
+    ASSERT_EQ(package.load(), S_OK);
+    GVZResource* notes = &package.resource(u"notes");
+    GVZResource* successor = newMarkup(notes->href()).release();
+
+    CComPtr<IDispatch> object;
+    std::uint64_t replaced = 0;
+    {
+        const ClassRegistration noGraphics(CLSID_ZrGraphicResource,
+                                           []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
+        EXPECT_EQ(package->addMarkupResource(successor, nullptr, object.put(), &replaced), E_FAIL);
+    }
+    ASSERT_EQ(replaced, reinterpret_cast<std::uintptr_t>(notes));
+    delete notes;
+
+    CComPtr<IDispatch> item;
+    EXPECT_EQ(package->getMarkupResourceItem(successor, item.put()), S_FALSE);
+    EXPECT_FALSE(item);
+    EXPECT_EQ(package->addMarkupResource(newMarkup(u"sheet1/more").release(), successor, object.put(), &replaced),
+              S_OK);
+    EXPECT_EQ(package->getMarkupResourceItem(&package.resource(u"plan"), item.put()), S_OK);
+}
+
 TEST(MarkupsTest, BeforeALoadAMarkupHasNoPageObject)
 {
     OpenPackage package(markedUp());

@@ -148,15 +148,28 @@ HRESULT ZrEVarnSectionImp::addMarkupResource(GVZResource* resource, GVZResource*
         const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();
         if (!loaded)
             return S_OK;
+        const CComBSTR href(resource->href().view());
+        // Another's page object under the href stands for a resource that the section has let go of, and that the
+        // caller may delete.
+        const auto failed = [&] {
+            CComVariant standsFor;
+            std::int32_t place = 0;
+            const auto standing = itemByKey<IZrResource>(loaded.get(), href.view());
+            if (standing && SUCCEEDED(standing->get_PackageResource(&standsFor)) &&
+                referencedObject<GVZResource>(standsFor) != resource && loaded->get_Index(href.get(), &place) == S_OK &&
+                place > 0)
+                loaded->Remove(place);
+            return E_FAIL;
+        };
         const CComPtr<IZrResource> object = makeResourceObject(*resource, _needsCompleteTransform());
         if (!object)
-            return E_FAIL;
+            return failed();
         if (const auto parentObject = parent ? itemByKey<IZrResource>(loaded.get(), parent->href().view()) : nullptr)
             object->put_Parent(parentObject.get());
 
-        const HRESULT added = loaded->Add(object.get(), CComBSTR(resource->href().view()).get());
+        const HRESULT added = loaded->Add(object.get(), href.get());
         if (FAILED(added))
-            return E_FAIL;
+            return failed();
         object.as<IDispatch>().assignTo(hostObject);
         return added;
     });
