@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
@@ -43,6 +44,14 @@ CComPtr<T> itemByKey(IZrCollection* collection, std::u16string_view key)
     if (!collection || FAILED(collection->get_Item(CComVariant(key), item.put())))
         return nullptr;
     return item.as<T>();
+}
+
+/// Takes out the item with `key`; nothing happens without a collection or such an item.
+inline void removeByKey(IZrCollection* collection, std::u16string_view key)
+{
+    std::int32_t place = 0;
+    if (collection && collection->get_Index(CComBSTR(key).get(), &place) == S_OK && place > 0)
+        collection->Remove(place);
 }
 
 /// The item at `index` as a `T`; null when it cannot be read or lacks that interface.

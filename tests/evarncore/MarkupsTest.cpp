@@ -287,16 +287,25 @@ TEST(MarkupsTest, AMarkupJoinsAndLeavesALoadedSheet)
     EXPECT_EQ(markupsOf(package.sheet()), "no tree");
 }
 
-TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
+/// A loaded sheet, and a markup that goes by the href of its "notes", which adding it replaces.
+struct Succession
 {
-    OpenPackage package(markedUp());
-    ASSERT_EQ(package.load(), S_OK);
+    OpenPackage package{markedUp()};
+    HRESULT loaded = package.load();
     GVZResource* notes = &package.resource(u"notes");
     GVZResource* successor = newMarkup(notes->href()).release();
-
     CComPtr<IDispatch> object;
     std::uint64_t replaced = 0;
-    ASSERT_EQ(package->addMarkupResource(successor, nullptr, object.put(), &replaced), S_OK);
+
+    HRESULT addSuccessor() { return package->addMarkupResource(successor, nullptr, object.put(), &replaced); }
+};
+
+TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
+{
+    Succession succession;
+    auto& [package, loaded, notes, successor, object, replaced] = succession;
+    ASSERT_EQ(loaded, S_OK);
+    ASSERT_EQ(succession.addSuccessor(), S_OK);
     ASSERT_EQ(replaced, reinterpret_cast<std::uintptr_t>(notes));
     const std::unique_ptr<GVZResource> returned(notes);
 
@@ -309,17 +318,13 @@ TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
 
 TEST(MarkupsTest, AReplacedMarkupLeavesNoPageObjectBehindWhenItsSuccessorGetsNone)
 {
-    OpenPackage package(markedUp());
-    ASSERT_EQ(package.load(), S_OK);
-    GVZResource* notes = &package.resource(u"notes");
-    GVZResource* successor = newMarkup(notes->href()).release();
-
-    CComPtr<IDispatch> object;
-    std::uint64_t replaced = 0;
+    Succession succession;
+    auto& [package, loaded, notes, successor, object, replaced] = succession;
+    ASSERT_EQ(loaded, S_OK);
     {
         const ClassRegistration noGraphics(CLSID_ZrGraphicResource,
                                            []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
-        EXPECT_EQ(package->addMarkupResource(successor, nullptr, object.put(), &replaced), E_FAIL);
+        EXPECT_EQ(succession.addSuccessor(), E_FAIL);
     }
     ASSERT_EQ(replaced, reinterpret_cast<std::uintptr_t>(notes));
     delete notes;

@@ -153,12 +153,10 @@ HRESULT ZrEVarnSectionImp::addMarkupResource(GVZResource* resource, GVZResource*
         // caller may delete.
         const auto failed = [&] {
             CComVariant standsFor;
-            std::int32_t place = 0;
             const auto standing = itemByKey<IZrResource>(loaded.get(), href.view());
             if (standing && SUCCEEDED(standing->get_PackageResource(&standsFor)) &&
-                referencedObject<GVZResource>(standsFor) != resource && loaded->get_Index(href.get(), &place) == S_OK &&
-                place > 0)
-                loaded->Remove(place);
+                referencedObject<GVZResource>(standsFor) != resource)
+                removeByKey(loaded.get(), href.view());
             return E_FAIL;
         };
         const CComPtr<IZrResource> object = makeResourceObject(*resource, _needsCompleteTransform());

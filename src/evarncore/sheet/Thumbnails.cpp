@@ -30,10 +30,8 @@ void forgetDisplacedResources(IZrCollection* loaded, const GVZSection* section, 
     if (!section->holdsResource(*replacement) && !replacement->href().empty())
         displaced.push_back(section->findResourceByHREF(replacement->href()));
     for (const GVZResource* resource : displaced) {
-        std::int32_t place = 0;
-        if (resource && resource != replacement &&
-            loaded->get_Index(CComBSTR(resource->href().view()).get(), &place) == S_OK && place > 0)
-            loaded->Remove(place);
+        if (resource && resource != replacement)
+            removeByKey(loaded, resource->href().view());
     }
 }
 
