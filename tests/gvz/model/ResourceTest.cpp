@@ -290,6 +290,25 @@ TEST(ResourceContainer, RemovesAWholeRole)
     EXPECT_EQ(container.resourceCount(), 0U);
 }
 
+TEST(ResourceContainer, RemovingARolePassesOverAResourceThatWentWithAnother)
+{
+    struct Keeper : GVZResource
+    {
+        std::unique_ptr<GVZResource> dependent;
+    };
+    auto keeper = std::make_unique<Keeper>();
+    keeper->dependent = resource(R"(role="b" href="2")");
+    readRoot(*keeper, R"(<e role="b" href="1"/>)");
+    GVZResource* dependent = keeper->dependent.get();
+    GVZResourceContainer container;
+    container.addResource(std::move(keeper));
+    container.addResource(dependent, false);
+    container.addResource(resource(R"(role="b" href="3")"));
+
+    EXPECT_EQ(container.removeResourcesByRole(u"b", true), nullptr);
+    EXPECT_EQ(container.resourceCount(), 0U);
+}
+
 TEST(ResourceContainer, WritesATableOfContentsOrAResourceList)
 {
     GVZResourceContainer container;

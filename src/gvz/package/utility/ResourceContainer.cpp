@@ -114,8 +114,11 @@ GVZResourceContainer::removeResourcesByRole(const GVZString& role, bool deleteIf
 
     auto removed =
         allocate<GVZBasicIteratorImpl<GVZResource*>>(u"Failed to allocate memory", toVector(findResourcesByRole(role)));
-    for (; removed->valid(); removed->next())
-        _detachResource(removed->get(), deleteIfOwned);
+    for (; removed->valid(); removed->next()) {
+        // Deleting one may delete others of the role, which have left by then.
+        if (GVZResource* resource = removed->get(); m_entries.contains(resource))
+            _detachResource(resource, deleteIfOwned);
+    }
     return deleteIfOwned ? nullptr : std::move(removed);
 }
 
