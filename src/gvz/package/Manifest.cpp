@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace GVZToolkit {
 
@@ -43,9 +44,11 @@ GVZManifest::~GVZManifest()
 
     // The sections go before the content manager, to which their resources hand back the contents that they own.
     GVZContentManager* manager = forgetContentManager();
-    for (const SectionList* list : {&m_globalSections, &m_sections}) {
-        for (GVZSection* section : *list)
-            releaseOwnable(*this, section);
+    for (SectionList* list : {&m_globalSections, &m_sections}) {
+        // Deleting one may delete others that the manifest watches, which it then forgets. Each leaves its place
+        // before it goes, so that only those still to come can leave the list meanwhile.
+        for (std::size_t next = 0; next < list->size(); ++next)
+            releaseOwnable(*this, std::exchange((*list)[next], nullptr));
     }
     releaseOwnable(*this, manager);
 }

@@ -10,6 +10,7 @@
 #include "gvz/presentation/PackageContentPresentations.h"
 #include "support/Expectations.h"
 #include "support/FakePackageReader.h"
+#include "support/Noted.h"
 #include "support/Xml.h"
 
 namespace GVZToolkit {
@@ -182,6 +183,24 @@ TEST_F(Manifest, LeavesSectionsOfAnotherOwnerAliveWithoutItsContentManager)
     FakePackageReader(package.entries).getManifest(&keeper);
     ASSERT_EQ(keeper.sheets.size(), 2U);
     EXPECT_EQ(keeper.sheets[0]->getContentManager(), nullptr);
+}
+
+TEST(ManifestSections, EachGoOnceWhenOneTakesAnotherAlong)
+{
+    using Section = Noted<GVZSection>;
+    std::vector<std::string> deleted;
+    GVZOwner holder;
+    {
+        GVZManifest manifest;
+        auto taker = std::make_unique<Section>(deleted, "taker", SectionType::kEVarn, u"a", u"", nullptr);
+        taker->dependent = std::make_unique<Section>(deleted, "dependent", SectionType::kEVarn, u"b", u"", nullptr);
+        taker->dependent->own(holder);
+        GVZSection* dependent = taker->dependent.get();
+        manifest._provideSection(std::move(taker));
+        manifest._provideSection(std::unique_ptr<GVZSection>(dependent));
+        ASSERT_THAT(titles(manifest.getSections()), testing::SizeIs(2));
+    }
+    EXPECT_THAT(deleted, ElementsAre("taker", "dependent"));
 }
 
 TEST(SectionBuilder, BuildsTheClassOfEachType)
