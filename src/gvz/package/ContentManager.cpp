@@ -15,7 +15,11 @@ GVZContentManager::GVZContentManager(GVZPackageReader* packageReader) : m_packag
 GVZContentManager::~GVZContentManager()
 {
     m_primaryContent = nullptr;
-    for (const auto& [id, content] : std::exchange(m_contents, {})) {
+    // Each content leaves the index before it goes: deleting one may delete others that the manager watches, which it
+    // then forgets.
+    while (!m_contents.empty()) {
+        GVZContent* const content = m_contents.begin()->second;
+        m_contents.erase(m_contents.begin()->first);
         if (content->contentManager() == this)
             content->setContentManager(nullptr);
         // A content that its primary owner gave up would otherwise be nobody's to delete.

@@ -1,6 +1,7 @@
 #include "gvz/package/ContentManager.h"
 
 #include "gvz/content/ContentFixtures.h"
+#include "support/Noted.h"
 
 namespace ContentTest {
 namespace {
@@ -53,6 +54,22 @@ TEST(ContentManager, ForgetsAContentThatAnotherOwnerDeletes)
               "GVZUnexpectedException: PrimaryContent should not be NULL if a content exists");
     EXPECT_EQ(thrownBy([&] { writtenXml(manager, Serialize::kManifest); }),
               "GVZIllegalStateException: The content manager has content, but the primary content was not set");
+}
+
+TEST(ContentManager, ReleasesEachContentOnceWhenOneTakesAnotherAlong)
+{
+    std::vector<std::string> deleted;
+    GVZOwner holder;
+    {
+        GVZContentManager manager;
+        auto taker = std::make_unique<Noted<GVZContent>>(deleted, "taker", &manager, u"a");
+        taker->dependent = std::make_unique<Noted<GVZContent>>(deleted, "dependent", &manager, u"b");
+        GVZContent* dependent = taker->dependent.get();
+        manager.insertContent(std::move(taker));
+        manager.insertContent(std::unique_ptr<GVZContent>(dependent))->own(holder);
+        ASSERT_EQ(manager.contents().size(), 2U);
+    }
+    EXPECT_THAT(deleted, testing::ElementsAre("taker", "dependent"));
 }
 
 } // namespace
