@@ -7,6 +7,8 @@
 #include "gvz/presentation/PropertyReference.h"
 #include "gvzcore/xml/XMLSerializer.h"
 
+#include <set>
+
 namespace GVZToolkit {
 
 namespace {
@@ -106,10 +108,18 @@ void GVZContentPresentationReferenceNode::serializePropertyReferenceURIs(GVZXMLS
     if (m_urisByReference.empty() && m_urisByReferenceID.empty())
         return;
     serializer.startElement(u"PropertyReferenceURIs");
-    for (const auto& [reference, target] : m_urisByReference)
-        writeURI(serializer, reference->ensureID(serializer), target);
-    for (const auto& [referenceID, target] : m_urisByReferenceID)
+    // A reference's own URI comes before that of its id, and a document names each reference by id alone: read again,
+    // a later entry of the id would take the place of the reference's own.
+    std::set<GVZString> writtenIDs;
+    for (const auto& [reference, target] : m_urisByReference) {
+        const GVZString& referenceID = reference->ensureID(serializer);
+        writtenIDs.insert(referenceID);
         writeURI(serializer, referenceID, target);
+    }
+    for (const auto& [referenceID, target] : m_urisByReferenceID) {
+        if (!writtenIDs.contains(referenceID))
+            writeURI(serializer, referenceID, target);
+    }
     serializer.endElement();
 }
 

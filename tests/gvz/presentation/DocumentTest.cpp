@@ -153,6 +153,23 @@ TEST(PresentationDocument, KeepsTheIdsThatItGenerates)
     EXPECT_EQ(std::distance(std::sregex_iterator(first.begin(), first.end(), id), std::sregex_iterator()), 5);
 }
 
+TEST(PresentationDocument, AReferenceNodeReadAgainKeepsTheURIThatEachReferenceHad)
+{
+    GVZPropertyReference shadowing(u"r");
+    GVZPropertyReference other(u"s");
+    ReferenceNode node(u"", u"n");
+    node.setPropertyReferenceURI(shadowing, u"by object");
+    node.setPropertyReferenceURI(u"r", u"by id");
+    node.setPropertyReferenceURI(u"s", u"only by id");
+    ASSERT_EQ(node.getPropertyReferenceURI(shadowing), u"by object");
+
+    Document document;
+    parseXml(documentOfNodes(written(node)), document);
+    const auto& read = dynamic_cast<const ReferenceNode&>(*document.getNode(u"n"));
+    EXPECT_EQ(read.getPropertyReferenceURI(shadowing), u"by object");
+    EXPECT_EQ(read.getPropertyReferenceURI(other), u"only by id");
+}
+
 TEST(PresentationDocument, ANodeWritesItsShareOfAnOpenElementAndItsChildrenWhole)
 {
     const std::string children = R"(<Nodes><Node id="a"/><ReferenceNode id="b"/></Nodes>)";
