@@ -126,10 +126,9 @@ void GVZContentPresentationModelViewNode::parseAttributeList(const char** list)
         setResetFlags(static_cast<std::uint32_t>(flags));
     // The parser hands on declarations as attributes. Those of the author's prefixes are kept, since the node's user
     // attributes are written under them; one that declares nothing has no use.
-    constexpr std::string_view kDeclaration = "xmlns:";
     for (const auto [name, uri] : attributes) {
-        if (name.starts_with(kDeclaration) && name.size() > kDeclaration.size() && !uri.empty())
-            addNamespace(GVZString(name.substr(kDeclaration.size())), GVZString(uri));
+        if (const auto prefix = declaredPrefix(name); !prefix.empty() && !uri.empty())
+            addNamespace(GVZString(prefix), GVZString(uri));
     }
 }
 

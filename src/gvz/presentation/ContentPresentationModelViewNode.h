@@ -41,6 +41,14 @@ public:
     {
         return &m_namespaces.add(prefix, uri);
     }
+    /// Whether addNamespace() has declared the prefix, which comes without its colon.
+    bool declaresNamespace(const GVZString& prefix) const { return m_namespaces.contains(prefix); }
+    /// The prefix that an attribute of a start tag declares, without its colon; empty for any other attribute.
+    static std::string_view declaredPrefix(std::string_view attribute) noexcept
+    {
+        constexpr std::string_view kDeclaration = "xmlns:";
+        return attribute.starts_with(kDeclaration) ? attribute.substr(kDeclaration.size()) : std::string_view();
+    }
 
 private:
     void _preProcessHandler(const GVZModelSceneChangeHandler& change);

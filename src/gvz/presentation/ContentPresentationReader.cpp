@@ -7,6 +7,7 @@
 #include "gvz/presentation/PropertyReference.h"
 #include "gvz/presentation/utility/ModelSceneReader.h"
 
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,13 @@ private:
     {
         std::unique_ptr<GVZContentPresentationNode> node;
         std::size_t depth;
+    };
+
+    /// A namespace that an open element declares.
+    struct Declaration
+    {
+        std::size_t depth;
+        GVZString uri;
     };
 
     bool wants(std::uint16_t flag) const noexcept { return m_reader.m_providerFlags & flag; }
@@ -78,6 +86,8 @@ private:
     void openNode(std::unique_ptr<GVZContentPresentationNode> node);
     void closeNode(std::string_view name);
     void readPropertyReferenceURI(const Attributes& attributes);
+    void readUserAttributes(const Attributes& attributes);
+    void openDeclarations(const char** list);
 
     Reader& m_reader;
     std::size_t m_depth = kRootDepth;
@@ -85,11 +95,14 @@ private:
     std::unique_ptr<GVZContentPresentationView> m_view;
     std::unique_ptr<GVZPropertyReference> m_propertyReference;
     std::vector<OpenNode> m_nodes;
+    std::map<GVZString, std::vector<Declaration>> m_declarations;      // by prefix, the innermost last
+    std::vector<std::pair<std::size_t, GVZString>> m_declaredPrefixes; // with their depths, in the order declared
     ModelSceneReader m_sceneReader;
 };
 
 void GVZContentPresentationReader::Reading::start(std::string_view name, const char** list)
 {
+    openDeclarations(list);
     if (m_depth > kViewDepth) {
         startContent(name, list);
     } else if (m_depth == kRootDepth && name == "ContentPresentation" && wants(kProvideVersion)) {
@@ -113,6 +126,12 @@ void GVZContentPresentationReader::Reading::end(std::string_view name)
         m_presentation->addView(provide(&Reader::provideView, std::move(m_view)));
     else if (m_depth == kPresentationDepth && m_presentation)
         provide(&Reader::providePresentation, std::move(m_presentation));
+    for (; !m_declaredPrefixes.empty() && m_declaredPrefixes.back().first == m_depth; m_declaredPrefixes.pop_back()) {
+        const auto declarations = m_declarations.find(m_declaredPrefixes.back().second);
+        declarations->second.pop_back();
+        if (declarations->second.empty())
+            m_declarations.erase(declarations);
+    }
 }
 
 void GVZContentPresentationReader::Reading::startContent(std::string_view name, const char** list)
@@ -129,7 +148,7 @@ void GVZContentPresentationReader::Reading::startContent(std::string_view name, 
     else if (name == "ModelViewNode" && wants(kProvideModelViewNodes))
         openNode(builder.buildContentPresentationModelViewNode(list));
     else if (name == "UserAttributes")
-        m_sceneReader.readUserAttributes(Attributes(list, kNoPrefixes));
+        readUserAttributes(Attributes(list, kNoPrefixes));
     else if (auto* modelView = currentNode<GVZContentPresentationModelViewNode>())
         m_sceneReader.start(*modelView, name, Attributes(list, kNoPrefixes));
 }
@@ -181,6 +200,45 @@ void GVZContentPresentationReader::Reading::readPropertyReferenceURI(const Attri
     GVZString uri;
     if (node && attributes.read("propertyReferenceID", referenceID) && attributes.read("uri", uri))
         node->setPropertyReferenceURI(referenceID, uri);
+}
+
+void GVZContentPresentationReader::Reading::readUserAttributes(const Attributes& attributes)
+{
+    auto* node = dynamic_cast<GVZContentPresentationModelViewNode*>(m_sceneReader.readUserAttributes(attributes));
+    if (!node)
+        return;
+    // The node writes the attributes under their prefixes, so it declares what only an element around it declared. What
+    // this element declares stays among its attributes, and is written with them.
+    for (const auto [name, value] : attributes) {
+        const std::size_t colon = name.find(':');
+        if (colon == 0 || colon == std::string_view::npos)
+            continue;
+        const GVZString prefix(name.substr(0, colon));
+        const auto declarations = m_declarations.find(prefix);
+        if (declarations == m_declarations.end() || declarations->second.empty() || node->declaresNamespace(prefix))
+            continue;
+        if (const Declaration& innermost = declarations->second.back(); innermost.depth != m_depth)
+            node->addNamespace(prefix, innermost.uri);
+    }
+}
+
+void GVZContentPresentationReader::Reading::openDeclarations(const char** list)
+{
+    if (!list)
+        return;
+    for (const auto [name, uri] : Attributes(list, kNoPrefixes)) {
+        const auto prefix = GVZContentPresentationModelViewNode::declaredPrefix(name);
+        if (prefix.empty() || uri.empty())
+            continue;
+        // A prefix stays listed only when its declaration stands, so that the end of the element finds each.
+        m_declaredPrefixes.emplace_back(m_depth, GVZString(prefix));
+        try {
+            m_declarations[m_declaredPrefixes.back().second].push_back({m_depth, GVZString(uri)});
+        } catch (...) {
+            m_declaredPrefixes.pop_back();
+            throw;
+        }
+    }
 }
 
 GVZContentPresentationReader::GVZContentPresentationReader(std::uint16_t providerFlags) noexcept

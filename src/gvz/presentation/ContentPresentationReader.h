@@ -13,6 +13,8 @@ namespace GVZToolkit {
 /// Each finished item goes to a provide operation of the filter, if there is one, and its result to the same operation
 /// of this reader. What comes back joins its parent, where null is a GVZInvalidArgumentException. A presentation has
 /// no parent: one that comes back is deleted, as is whatever was built outside a view.
+///
+/// A model view node declares the prefixes that the user attributes of its scene take from the elements around them.
 class GVZContentPresentationReader : public GVZXMLCallback
 {
 public:

@@ -206,6 +206,26 @@ TEST(ModelView, DeclaresItsNamespacesInPrefixOrder)
               R"(<ModelViewNode xmlns:b="urn:b" id="m"><ModelScene/></ModelViewNode>)");
 }
 
+TEST(ModelView, DeclaresThePrefixesThatItsUserAttributesTakeFromTheElementsAroundThem)
+{
+    // "a" is declared on the root and again within the scene, "e" on the root only, "b" by the node, "c" by an element
+    // around user attributes, and "d" by the element that holds them.
+    std::string text = documentOfNodes(compact(R"(
+        <ModelViewNode xmlns:b="urn:b" id="m"><ModelScene xmlns:a="urn:inner"><InstanceAttributes id="i">
+          <Color mask="0" xmlns:c="urn:c"><Channels/><UserAttributes a:x="1" b:y="2" c:z="3"/></Color>
+          <Visibility mask="1" value="0"><UserAttributes xmlns:d="urn:d" d:w="4" e:v="5"/></Visibility>
+        </InstanceAttributes></ModelScene></ModelViewNode>)"));
+    text.insert(text.find("version"), R"(xmlns:a="urn:a" xmlns:e="urn:e" )");
+    ASSERT_TRUE(passesXmllint(text, XmlNamespaces::kChecked));
+    Document document;
+    parseXml(text, document);
+
+    const std::string output = written(document.documentSerializer());
+    EXPECT_THAT(output, testing::HasSubstr(R"(<ModelViewNode xmlns:a="urn:inner" xmlns:b="urn:b" xmlns:c="urn:c" )"
+                                           R"(xmlns:e="urn:e" id="m">)"));
+    EXPECT_TRUE(passesXmllint(output, XmlNamespaces::kChecked)) << output;
+}
+
 TEST(ModelView, HasNoHandlersOrStreamFormsBeyondItsOwn)
 {
     ModelView node;

@@ -21,6 +21,8 @@ public:
         return entry->second;
     }
 
+    bool contains(const GVZString& prefix) const { return m_byPrefix.contains(prefix); }
+
     auto begin() const noexcept { return m_byPrefix.begin(); }
     auto end() const noexcept { return m_byPrefix.end(); }
 

@@ -170,17 +170,18 @@ void ModelSceneReader::end(std::string_view name)
     }
 }
 
-void ModelSceneReader::readUserAttributes(const Attributes& attributes)
+GVZModelScene* ModelSceneReader::readUserAttributes(const Attributes& attributes)
 {
     auto* change = dynamic_cast<GVZModelSceneChangeHandler*>(m_change.get());
     if (!change)
-        return;
+        return nullptr;
     for (const auto [name, value] : attributes) {
         const std::size_t colon = name.find(':');
         if (colon != 0 && colon != std::string_view::npos)
             change->addUserAttribute(GVZString(name.substr(colon + 1)), GVZString(value),
                                      GVZString(name.substr(0, colon + 1)));
     }
+    return m_scene;
 }
 
 void ModelSceneReader::hold(GVZModelScene& scene, std::unique_ptr<BBaseOpcodeHandler> change) noexcept

@@ -21,8 +21,9 @@ public:
     /// change that is no colour throws std::bad_cast.
     void start(GVZModelScene& scene, std::string_view name, const Attributes& attributes);
     void end(std::string_view name);
-    /// Gives the change that is being held, if any, those of the attributes that have a prefix.
-    void readUserAttributes(const Attributes& attributes);
+    /// Gives the change that is being held, if any, those of the attributes that have a prefix. Returns the scene of
+    /// that change, or null when there is none.
+    GVZModelScene* readUserAttributes(const Attributes& attributes);
 
 private:
     void hold(GVZModelScene& scene, std::unique_ptr<BBaseOpcodeHandler> change) noexcept;
