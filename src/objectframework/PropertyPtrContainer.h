@@ -8,7 +8,8 @@ namespace ObjectFramework {
 class GVZPropertyPtrContainer : public GVZToolkit::GVZPropertyContainer
 {
 public:
-    /// Never owns or copies. Of two properties with one category and name, the first stays.
+    /// Never owns or copies. Of two properties with one category and name, the later one stays, as in any container:
+    /// an object definition hands over an instance's properties from the farthest source to the nearest.
     void addProperty(GVZToolkit::GVZProperty* property, bool /*own*/) override
     {
         if (!property)

@@ -75,7 +75,7 @@ TEST(ObjectDefinitionRoadTest, AnInstanceHasThePropertiesOfItsObjectAndItsSets)
     const auto tree = source.build();
     Observable* door = firstObservable(*tree);
     EXPECT_EQ(outline(*tree->getRoot()), "Door");
-    EXPECT_THAT(propertiesOf(door), ElementsAre("_name=Door", "maker=M", "size=object", "tag=T"));
+    EXPECT_THAT(propertiesOf(door), ElementsAre("_name=Door", "maker=M", "size=own", "tag=T"));
 
     GVZProperty added(u"added", u"A");
     EXPECT_TRUE(ObservableUtility().addProperty(door, &added, false));
@@ -97,6 +97,7 @@ TEST(ObjectDefinitionRoadTest, TheLabelIsTheFirstNameWithAValue)
         {"", property("Name", "") + property("name", "B"), "B"},
         {"", property("NAME", "A"), ""},
         {property("name", ""), property("name", "own"), "own"},
+        {property("name", "Door"), property("name", "Door 7"), "Door 7"},
     };
     for (const auto& row : cases) {
         const Definition source(

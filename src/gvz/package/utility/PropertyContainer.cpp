@@ -283,14 +283,14 @@ void GVZPropertyContainer::serializeXML(GVZXMLSerializer& serializer, std::uint3
     serializer.endElement();
 }
 
-bool GVZPropertyContainer::borrowProperty(GVZProperty& property)
+void GVZPropertyContainer::borrowProperty(GVZProperty& property)
 {
     bool added = false;
     const Position position = m_slots.insert(property.category(), property.name(), added);
-    if (m_slots[position].property)
-        return false;
+    if (m_slots[position].property == &property)
+        return;
+    release(position);
     fill(position, property, true);
-    return true;
 }
 
 GVZString GVZPropertyContainer::elementPrefix(std::uint32_t flags) const

@@ -83,9 +83,9 @@ public:
     const tList& referencedContainers() const noexcept { return m_referenced; }
 
 protected:
-    /// Lists a property that stays someone else's, unless its category and name are taken; the result tells which.
-    /// The container does not register as an owner, and leaves the property alone when it is destroyed.
-    bool borrowProperty(GVZProperty& property);
+    /// Lists a property that stays someone else's, in place of the one with its category and name, as addProperty()
+    /// does. The container does not register as an owner, and leaves the property alone when it is destroyed.
+    void borrowProperty(GVZProperty& property);
 
     /// The prefix of the "Properties" element.
     GVZString elementPrefix(std::uint32_t flags) const;
