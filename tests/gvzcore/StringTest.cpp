@@ -1,10 +1,12 @@
 #include "gvzcore/StringPool.h"
 #include "gvzcore/ansi/NumberText.h"
 #include "support/Expectations.h"
+#include "support/RoundingMode.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -228,6 +230,21 @@ TEST(String, ReadsNumbers)
 
     std::u16string list = u"1,5 2,25 1e+005";
     EXPECT_EQ(GVZString(GVZString::RepairDecimalSeparators(list.data())), u"1.5 2.25 1e+005");
+}
+
+TEST(String, ReadsNumbersAlikeWhicheverWayTheHostsThreadRounds)
+{
+    // Each lies between two doubles, so rounding up, down or towards zero would pick another than the nearest.
+    const std::pair<const char*, double> cases[] = {
+        {"0.1", 0.1}, {"891.9", 891.9}, {"3968.6136", 3968.6136}, {"-1540.9353233831", -1540.9353233831}};
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        const RoundingMode rounding(mode);
+        for (const auto& [text, value] : cases) {
+            EXPECT_EQ(GVZString::StringToDouble(text), value) << "mode " << mode << ", " << text;
+            EXPECT_EQ(GVZString::StringToDouble(GVZString(text).view()), value) << "mode " << mode << ", " << text;
+        }
+        EXPECT_EQ(std::fegetround(), mode);
+    }
 }
 
 TEST(String, WritesNumbersAsTheCRuntimeDoesAndReadsThemBackExactly)

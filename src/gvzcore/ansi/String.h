@@ -113,8 +113,9 @@ public:
     static std::size_t EncodeXML(const char16_t* text, std::size_t bytes, char16_t* out, std::size_t outBytes);
     static std::size_t EncodeXML(const char* text, std::size_t bytes, char* out, std::size_t outBytes);
 
-    /// Reads a number whatever the locale: the first character that is no digit and no exponent mark serves as the
-    /// decimal separator. Text without digits gives 0; any number that "%.17g" wrote is read back exactly.
+    /// Reads a number whatever the locale and the thread's rounding mode: the first character that is no digit and no
+    /// exponent mark serves as the decimal separator. Text without digits gives 0; any number that "%.17g" wrote is
+    /// read back exactly.
     static double StringToDouble(std::string_view text) noexcept;
     static double StringToDouble(std::u16string_view text) noexcept;
     static double StringToDouble(const char* text) noexcept;

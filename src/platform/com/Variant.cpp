@@ -1,5 +1,7 @@
 #include "platform/com/Variant.h"
 
+#include "platform/windows/Rounding.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -23,6 +25,7 @@ std::optional<double> numberIn(std::u16string_view text) noexcept
                     return c < 0x80 ? static_cast<char>(c) : '?';
                 }).out;
     double value = 0;
+    const NearestRounding nearest;
     const auto [stop, error] = std::from_chars(narrow.data(), end, value);
     if (error != std::errc() || stop != end)
         return std::nullopt;

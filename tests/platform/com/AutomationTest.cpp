@@ -1,5 +1,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "support/RoundingMode.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 namespace {
 
 using namespace std::literals;
+using TestSupport::RoundingMode;
 
 TEST(Bstr, KnowsItsLengthAndTreatsNullAsEmpty)
 {
@@ -55,19 +57,6 @@ TEST(Variant, ConvertsInPlaceOrIsLeftAlone)
     }
 }
 
-/// The host's threads may round in another direction than to the nearest.
-class RoundingMode
-{
-public:
-    explicit RoundingMode(int mode) noexcept : m_previous(std::fegetround()) { std::fesetround(mode); }
-    RoundingMode(const RoundingMode&) = delete;
-    RoundingMode& operator=(const RoundingMode&) = delete;
-    ~RoundingMode() { std::fesetround(m_previous); }
-
-private:
-    int m_previous;
-};
-
 TEST(Variant, RoundsToTheNearestWhicheverWayTheHostsThreadRounds)
 {
     const struct
@@ -82,6 +71,12 @@ TEST(Variant, RoundsToTheNearestWhicheverWayTheHostsThreadRounds)
             CComVariant value(row.value);
             ASSERT_EQ(VariantChangeType(&value, &value, 0, VT_I4), S_OK);
             EXPECT_EQ(value.lVal, row.rounded);
+        }
+        // A text gives the double nearest to it, which lies between two others.
+        for (const auto& [text, number] : {std::pair{u"891.9"sv, 891.9}, std::pair{u"3968.6136"sv, 3968.6136}}) {
+            CComVariant value(text);
+            ASSERT_EQ(VariantChangeType(&value, &value, 0, VT_R8), S_OK);
+            EXPECT_EQ(value.dblVal, number) << "mode " << mode;
         }
     }
 }
