@@ -16,6 +16,7 @@
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -221,11 +222,22 @@ bool IsBadReadPtr(const void* address, std::size_t bytes) noexcept
 {
     if (!address)
         return true;
-    // The kernel reports a bad address as an error, where reading it here would fault.
+    // The kernel reports a bad address as an error, where reading it here would fault; when it took some bytes before
+    // the bad one, as a short write. A pipe that is emptied after each chunk has room for all of the next.
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    const bool bad = write(ends[1], address, bytes) < 0 && errno == EFAULT;
+    std::array<char, 4096> chunk;
+    bool bad = false;
+    for (std::size_t done = 0; !bad && done < bytes; done += chunk.size()) {
+        const std::size_t wanted = std::min(bytes - done, chunk.size());
+        const ssize_t taken = write(ends[1], static_cast<const char*>(address) + done, wanted);
+        if (taken < 0 && errno != EFAULT)
+            break;
+        bad = taken < 0 || static_cast<std::size_t>(taken) < wanted;
+        if (taken > 0)
+            std::ignore = read(ends[0], chunk.data(), static_cast<std::size_t>(taken));
+    }
     close(ends[0]);
     close(ends[1]);
     return bad;
