@@ -141,5 +141,34 @@ TEST_F(DocumentTest, ASectionDeletesOnlyTheToolkitSectionThatItOwns)
     EXPECT_EQ(package.manifest->findSectionByName(u"s"), nullptr);
 }
 
+TEST(DocumentServing, EachServedSectionHearsOfItsGlobalSectionThoughOneLeavesMeanwhile)
+{
+    const auto descriptor = [](const std::string& kind) {
+        return "<eVarn:" + kind + R"( xmlns:eVarn="GVZ-eVarn:1.2" name="Read"><Resources/></eVarn:)" + kind + ">";
+    };
+    OpenPackage package(
+        PackageBuilder()
+            .section({.type = "com.brenmoor.gvz.eVarnGlobal", .name = "g", .descriptor = descriptor("Global")})
+            .section({.name = "one", .descriptor = descriptor("Page")})
+            .section({.name = "two", .descriptor = descriptor("Page")}),
+        true);
+    auto& shared = package.addGlobal(u"g");
+    auto& one = package.addSheet(u"one");
+    auto& two = package.addSheet(u"two");
+
+    std::vector<std::string> heard;
+    std::unique_ptr<GVZAppSection> handedBack;
+    Listener<GVZAppEVarnGlobalSectionReadyMessage> leaving(one, [&](auto&) {
+        heard.push_back("one");
+        handedBack.reset(package.document->removeSection(&one));
+    });
+    Listener<GVZAppEVarnGlobalSectionReadyMessage> staying(two, [&](auto&) { heard.push_back("two"); });
+
+    package.document->announce(package.manifest);
+    EXPECT_TRUE(package.deliver(shared));
+    EXPECT_THAT(heard, testing::ElementsAre("one", "two"));
+    EXPECT_THAT(package.document->sections(), testing::ElementsAre(&shared, &two));
+}
+
 } // namespace
 } // namespace GVZApplicationFramework

@@ -6,6 +6,9 @@
 #include "gvz/package/reader/PackageReader.h"
 #include "gvzapp/GlobalSection.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Host {
 
 using namespace GVZApplicationFramework;
@@ -135,9 +138,16 @@ ResponsePtr Document::handle(GVZAppSectionReadyMessage& message)
     Section::MessageRelay* relay = findRelay(message.section->getType());
     ResponsePtr response = relayed(relay, *this, message);
     if (dynamic_cast<GVZAppGlobalSection*>(message.section)) {
-        for (Section* served : sections()) {
-            if (served->getGlobalSection() == message.section)
-                relayed(relay, *served, message);
+        // A section that hears of it may leave the document, or take others out of it, meanwhile: each is told only
+        // while it is still there.
+        std::vector<Section*> served;
+        for (Section* section : sections()) {
+            if (section->getGlobalSection() == message.section)
+                served.push_back(section);
+        }
+        for (Section* section : served) {
+            if (std::ranges::find(sections(), section) != sections().end())
+                relayed(relay, *section, message);
         }
     }
     return response;
