@@ -105,23 +105,36 @@ Section& Viewer::attach(Section* created, GVZSection& toolkitSection)
 void Viewer::deliver()
 {
     m_document.announce(m_package.getManifest());
-    for (Entry& entry : m_entries)
-        prepare(entry);
+    // What a section hears on its way to ready may close sheets, whose entries then go: each is looked up afresh.
+    std::vector<GVZSection*> sections;
+    sections.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        sections.push_back(entry.section);
+    for (GVZSection* section : sections)
+        prepare(*section);
 }
 
-void Viewer::prepare(Entry& entry)
+void Viewer::prepare(const GVZSection& section)
 {
+    const auto find = [&] { return std::ranges::find(m_entries, &section, &Entry::section); };
+    const auto entry = find();
+    if (entry == m_entries.end())
+        return;
+    Sheet* const sheet = entry->sheet;
     try {
-        if (entry.sheet)
-            takeToReady(entry.sheet->section());
-        else if (entry.global)
-            takeToReady(*entry.global);
+        if (sheet)
+            takeToReady(sheet->section());
+        else if (entry->global)
+            takeToReady(*entry->global);
         else
-            readDescriptorIfKnown(*entry.section);
+            readDescriptorIfKnown(*entry->section);
     } catch (...) {
-        entry.failure = u"cannot read its descriptor: " + describeCurrentException();
-        if (entry.sheet)
-            entry.sheet->markDamaged(entry.failure);
+        const auto failed = find();
+        if (failed == m_entries.end())
+            return;
+        failed->failure = u"cannot read its descriptor: " + describeCurrentException();
+        if (sheet)
+            sheet->markDamaged(failed->failure);
     }
 }
 

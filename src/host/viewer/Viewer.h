@@ -75,7 +75,8 @@ private:
     void enter(GVZToolkit::GVZSection& section);
     template <class Section>
     Section& attach(Section* created, GVZToolkit::GVZSection& toolkitSection);
-    void prepare(Entry& entry);
+    /// Takes the section of an entry to ready, unless its entry has gone.
+    void prepare(const GVZToolkit::GVZSection& section);
     void takeToReady(Document::Section& section);
     void tearDown(const Entry& entry) noexcept;
 

@@ -88,5 +88,30 @@ TEST_F(OpenViewer, TearsDownWhileLoadsRun)
     EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
 }
 
+TEST(ViewerDelivery, TakesEachSheetToReadyThoughAnotherClosesMeanwhile)
+{
+    PackageBuilder package;
+    for (const char* name : {"0", "1", "2", "3"})
+        package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
+    const auto stream = streamOver(package.bytes());
+    Viewer viewer(*stream, {}, {.delivered = false});
+    std::deque<Sheet>& sheets = viewer.sheets();
+    bool closed = false;
+    sheets[0].listen<GVZApplicationFramework::GVZAppEVarnResourceFoundMessage>([&](auto&) {
+        if (!std::exchange(closed, true))
+            viewer.close(sheets[1]);
+    });
+
+    viewer.deliver();
+    ASSERT_TRUE(closed);
+    EXPECT_THAT(viewer.entries(), testing::SizeIs(3));
+    for (const Viewer::Entry& entry : viewer.entries())
+        EXPECT_EQ(entry.failure, u"");
+    for (const std::size_t index : {0U, 2U, 3U}) {
+        EXPECT_EQ(sheets[index].load(), S_OK) << index;
+        EXPECT_FALSE(sheets[index].problems().hasErrors()) << index;
+    }
+}
+
 } // namespace
 } // namespace Host
