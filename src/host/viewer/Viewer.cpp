@@ -6,6 +6,7 @@
 #include "gvz/package/reader/SectionDescriptorReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Host {
 
@@ -104,14 +105,27 @@ Section& Viewer::attach(Section* created, GVZSection& toolkitSection)
 
 void Viewer::deliver()
 {
-    m_document.announce(m_package.getManifest());
     // What a section hears on its way to ready may close sheets, whose entries then go: each is looked up afresh.
     std::vector<GVZSection*> sections;
     sections.reserve(m_entries.size());
     for (const Entry& entry : m_entries)
         sections.push_back(entry.section);
-    for (GVZSection* section : sections)
+    m_closing.reserve(m_sheets.size());
+
+    m_delivering = true;
+    try {
+        m_document.announce(m_package.getManifest());
+    } catch (...) {
+        m_delivering = false;
+        closeWaiting();
+        throw;
+    }
+    closeWaiting();
+    for (GVZSection* section : sections) {
         prepare(*section);
+        closeWaiting();
+    }
+    m_delivering = false;
 }
 
 void Viewer::prepare(const GVZSection& section)
@@ -150,9 +164,24 @@ void Viewer::close(const Sheet& sheet) noexcept
     const auto entry = std::ranges::find(m_entries, &sheet, &Entry::sheet);
     if (entry == m_entries.end())
         return;
+    // A handler of the section that is being delivered may ask for this, and the section has to outlive the delivery.
+    if (m_delivering) {
+        if (std::ranges::find(m_closing, &sheet) == m_closing.end())
+            m_closing.push_back(&sheet); // into room made for every sheet
+        return;
+    }
     entry->sheet->abortLoad();
     tearDown(*entry);
     m_entries.erase(entry);
+}
+
+void Viewer::closeWaiting() noexcept
+{
+    const bool delivering = std::exchange(m_delivering, false);
+    for (std::size_t next = 0; next < m_closing.size(); ++next)
+        close(*m_closing[next]);
+    m_closing.clear();
+    m_delivering = delivering;
 }
 
 /// A section that cannot be unregistered stays in the document, which deletes it in the end.

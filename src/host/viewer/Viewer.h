@@ -55,7 +55,8 @@ public:
     /// Announces the manifest and takes each section to ready. Once, and only if opening was told not to.
     void deliver();
     /// Aborts the sheet's load and tears its section down. The sheet keeps its place in sheets(), but is of no more
-    /// use, and its entry goes.
+    /// use, and its entry goes. Asked from a handler during deliver(), it does so once the section that is being
+    /// delivered has come back.
     void close(const Sheet& sheet) noexcept;
 
     const GVZToolkit::GVZPackageReader::tPackageIdentity& identity() const noexcept { return m_identity; }
@@ -79,6 +80,8 @@ private:
     void prepare(const GVZToolkit::GVZSection& section);
     void takeToReady(Document::Section& section);
     void tearDown(const Entry& entry) noexcept;
+    /// Closes the sheets whose closing was asked for during the last step of deliver().
+    void closeWaiting() noexcept;
 
     // In this order, because the document deletes any section that is left in it, and a section needs all the rest.
     ViewerOptions m_options;
@@ -92,6 +95,8 @@ private:
     ZrEVarnSection::TempDocMessageRelay m_temporarySheetRelay;
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;
     std::vector<Entry> m_entries;
+    bool m_delivering = false;
+    std::vector<const Sheet*> m_closing;
     std::vector<const GVZToolkit::GVZBookmark*> m_bookmarkRoots;
     Listeners m_globalListeners;
     std::deque<Sheet> m_sheets;

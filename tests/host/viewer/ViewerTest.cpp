@@ -88,28 +88,37 @@ TEST_F(OpenViewer, TearsDownWhileLoadsRun)
     EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
 }
 
-TEST(ViewerDelivery, TakesEachSheetToReadyThoughAnotherClosesMeanwhile)
+TEST(ViewerDelivery, TakesEachOpenSheetToReadyThoughOneIsClosedOnTheWay)
 {
-    PackageBuilder package;
-    for (const char* name : {"0", "1", "2", "3"})
-        package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
-    const auto stream = streamOver(package.bytes());
-    Viewer viewer(*stream, {}, {.delivered = false});
-    std::deque<Sheet>& sheets = viewer.sheets();
-    bool closed = false;
-    sheets[0].listen<GVZApplicationFramework::GVZAppEVarnResourceFoundMessage>([&](auto&) {
-        if (!std::exchange(closed, true))
-            viewer.close(sheets[1]);
-    });
+    const struct
+    {
+        std::size_t hearing, closed;
+    } cases[] = {{0, 1}, {2, 0}, {1, 1}};
+    for (const auto& [hearing, closed] : cases) {
+        SCOPED_TRACE(testing::Message() << "sheet " << hearing << " closes sheet " << closed);
+        PackageBuilder package;
+        for (const char* name : {"0", "1", "2", "3"})
+            package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
+        const auto stream = streamOver(package.bytes());
+        Viewer viewer(*stream, {}, {.delivered = false});
+        std::deque<Sheet>& sheets = viewer.sheets();
+        bool done = false;
+        sheets[hearing].listen<GVZApplicationFramework::GVZAppEVarnResourceFoundMessage>([&](auto&) {
+            if (!std::exchange(done, true))
+                viewer.close(sheets[closed]);
+        });
 
-    viewer.deliver();
-    ASSERT_TRUE(closed);
-    EXPECT_THAT(viewer.entries(), testing::SizeIs(3));
-    for (const Viewer::Entry& entry : viewer.entries())
-        EXPECT_EQ(entry.failure, u"");
-    for (const std::size_t index : {0U, 2U, 3U}) {
-        EXPECT_EQ(sheets[index].load(), S_OK) << index;
-        EXPECT_FALSE(sheets[index].problems().hasErrors()) << index;
+        viewer.deliver();
+        ASSERT_TRUE(done);
+        EXPECT_THAT(viewer.entries(), testing::SizeIs(3));
+        for (const Viewer::Entry& entry : viewer.entries())
+            EXPECT_EQ(entry.failure, u"");
+        for (std::size_t index = 0; index < sheets.size(); ++index) {
+            if (index == closed)
+                continue;
+            EXPECT_EQ(sheets[index].load(), S_OK) << index;
+            EXPECT_FALSE(sheets[index].problems().hasErrors()) << index;
+        }
     }
 }
 
