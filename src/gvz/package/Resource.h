@@ -6,6 +6,7 @@
 #include "gvz/package/utility/RareFields.h"
 #include "gvzcore/io/Stream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -116,13 +117,23 @@ private:
     };
 
     static const GVZString* pooled(const GVZString& text);
+    /// A sink may add or remove sinks on hearing: those that were there are told, unless they have left meanwhile.
     template <class Action>
     void forEachSink(const Action& action)
     {
-        if (m_firstSink)
-            action(*m_firstSink);
-        for (NotificationSink* sink : m_rarities.get().laterSinks)
-            action(*sink);
+        // Only a resource with later sinks has room for them, and that room lasts.
+        const std::vector<NotificationSink*>& later = m_rarities.get().laterSinks;
+        if (later.empty()) {
+            if (m_firstSink)
+                action(*m_firstSink);
+            return;
+        }
+        std::vector<NotificationSink*> sinks{m_firstSink};
+        sinks.insert(sinks.end(), later.begin(), later.end());
+        for (NotificationSink* sink : sinks) {
+            if (sink == m_firstSink || std::ranges::find(later, sink) != later.end())
+                action(*sink);
+        }
     }
 
     void serializeLocation(GVZXMLSerializer& serializer) const;

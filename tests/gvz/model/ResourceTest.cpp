@@ -108,6 +108,57 @@ TEST(Resource, ARelationshipNeedsAnIdOrATarget)
               "GVZInvalidArgumentException: No resource relationship object provided");
 }
 
+TEST(Resource, EachSinkThatIsStillThereHearsOfAChangeOfHRefOnce)
+{
+    /// Notes what it hears; on hearing of the first change, it lets `leaving` go and adds `joining`.
+    struct Sink : GVZResource::NotificationSink
+    {
+        void notifyResourceHRefChanging(GVZResource* resource) override
+        {
+            log->push_back(name + " changing");
+            if (leaving)
+                resource->removeNotificationSink(std::exchange(leaving, nullptr));
+            if (joining)
+                resource->addNotificationSink(std::exchange(joining, nullptr));
+        }
+        void notifyResourceHRefChanged(GVZResource*) override { log->push_back(name + " changed"); }
+
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        Sink* leaving = nullptr;
+        Sink* joining = nullptr;
+    };
+    const struct
+    {
+        std::size_t acting, leaving;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {0,
+         0,
+         {"a changing", "b changing", "c changing", "d changing", "b changed", "c changed", "d changed", "e changed"}},
+        {1,
+         1,
+         {"a changing", "b changing", "c changing", "d changing", "a changed", "c changed", "d changed", "e changed"}},
+        {1, 2, {"a changing", "b changing", "d changing", "a changed", "b changed", "d changed", "e changed"}},
+    };
+    for (const auto& [acting, leaving, heard] : cases) {
+        std::vector<std::string> log;
+        Sink sinks[5];
+        GVZResource resource;
+        for (std::size_t index = 0; index < std::size(sinks); ++index) {
+            sinks[index].log = &log;
+            sinks[index].name = std::string(1, static_cast<char>('a' + index));
+            if (index < 4)
+                resource.addNotificationSink(&sinks[index]);
+        }
+        sinks[acting].leaving = &sinks[leaving];
+        sinks[acting].joining = &sinks[4];
+
+        resource.setHRef(u"new");
+        EXPECT_EQ(log, heard) << acting << " lets " << leaving << " go";
+    }
+}
+
 TEST(ResourceContainer, FindsResourcesByEveryKeyAndFollowsTheirHRefs)
 {
     GVZResourceContainer container;
