@@ -48,9 +48,13 @@ Viewer::~Viewer()
     for (Sheet& sheet : m_sheets)
         sheet.abortLoad();
 
-    // Backwards, so that the global sections go after the sheets that they serve.
-    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
-        tearDown(*entry);
+    // Backwards, so that the global sections go after the sheets that they serve. Each entry leaves before its
+    // section goes, as a handler may close other sheets meanwhile.
+    while (!m_entries.empty()) {
+        const Entry last = std::move(m_entries.back());
+        m_entries.pop_back();
+        tearDown(last);
+    }
 }
 
 void Viewer::open()
@@ -170,9 +174,11 @@ void Viewer::close(const Sheet& sheet) noexcept
             m_closing.push_back(&sheet); // into room made for every sheet
         return;
     }
-    entry->sheet->abortLoad();
-    tearDown(*entry);
+    // The entry leaves first: a handler may close other sheets while the section goes, and their entries go then.
+    const Entry closing = std::move(*entry);
     m_entries.erase(entry);
+    closing.sheet->abortLoad();
+    tearDown(closing);
 }
 
 void Viewer::closeWaiting() noexcept

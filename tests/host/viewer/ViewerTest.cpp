@@ -122,5 +122,31 @@ TEST(ViewerDelivery, TakesEachOpenSheetToReadyThoughOneIsClosedOnTheWay)
     }
 }
 
+TEST(ViewerClosing, EachSheetGoesOnceThoughAHandlerClosesAnotherAsOneGoes)
+{
+    PackageBuilder package;
+    for (const char* name : {"0", "1", "2", "3"})
+        package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
+    const auto stream = streamOver(package.bytes());
+    std::optional<Viewer> viewer(std::in_place, *stream);
+    std::deque<Sheet>& sheets = viewer->sheets();
+    std::size_t destroyed = 0;
+    for (Sheet& sheet : sheets)
+        sheet.listen<SectionDestructionMessage>([&](auto&) { ++destroyed; });
+    Viewer* const closer = &*viewer;
+    sheets[2].listen<SectionDestructionMessage>([&](auto&) { closer->close(sheets[0]); });
+    sheets[3].listen<SectionDestructionMessage>([&](auto&) { closer->close(sheets[1]); });
+
+    viewer->close(sheets[2]);
+    EXPECT_EQ(destroyed, 2U);
+    std::vector<const Sheet*> open;
+    for (const Viewer::Entry& entry : viewer->entries())
+        open.push_back(entry.sheet);
+    EXPECT_THAT(open, ElementsAre(&sheets[1], &sheets[3]));
+    EXPECT_EQ(sheets[3].load(), S_OK);
+    viewer.reset();
+    EXPECT_EQ(destroyed, 4U);
+}
+
 } // namespace
 } // namespace Host
