@@ -99,7 +99,8 @@ ResponsePtr GVZAppSection::handle(GVZAppResourceAvailableMessage& message)
         readDescriptor(*resource, *response);
         if (GVZResource* held = findResource(message.name); held || ours)
             resource = held;
-        if (!resource)
+        // A handler that deleted the toolkit section leaves no section for the resource to be ready in.
+        if (!resource || !m_toolkitSection)
             return response;
     }
 

@@ -210,6 +210,31 @@ TEST(SectionTest, AStreamOfferedAsTheDescriptorIsNotReadIntoASectionThatAHandler
     EXPECT_TRUE(forgetsADescriptorDeletedOnHearingOfIt<tEVarnGlobalKind>(package.addGlobal(u"g"), global("")));
 }
 
+TEST(SectionTest, ADescriptorNamedInTheManifestAnnouncesNothingForASectionThatAHandlerDeleted)
+{
+    // The sheet is bound to a section of its own, and finds its resources in the manifest's.
+    OpenPackage package(oneSheet(page(resource("note", "s/a"))), false);
+    auto& sheet = package.addSheet(u"s");
+    package.document->announce(package.reader.getManifest());
+
+    struct : GVZOwner
+    {
+    } host;
+    Listener<GVZAppEVarnSectionDescriptorAvailableMessage> deleting(sheet, [&](auto&) {
+        GVZSection* toolkitSection = sheet.getToolkitSection();
+        toolkitSection->own(host);
+        releaseOwnable(host, toolkitSection);
+    });
+    int announced = 0;
+    Listener<GVZAppResourceReadyMessage> arrived(*package.document, [&](auto&) { ++announced; });
+
+    GVZAppResourceAvailableMessage available(sheet.getToolkitSection(), u"s/descriptor.xml");
+    const ResponsePtr response = sheet.handle(available);
+    EXPECT_EQ(sheet.getToolkitSection(), nullptr);
+    EXPECT_EQ(announced, 0);
+    EXPECT_FALSE(refuses(response));
+}
+
 TEST(SectionTest, OnlyTheFirstDescriptorStreamCountsAndTheGlobalOneIsNotRetried)
 {
     OpenPackage package(PackageBuilder(), false);
