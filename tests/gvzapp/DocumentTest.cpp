@@ -124,6 +124,27 @@ TEST_F(DocumentTest, ASectionOutlivesTheDocumentsThatItWasAttachedTo)
     EXPECT_EQ(sheet.ask(GVZAppSectionReadyMessage(&sheet)), nullptr);
 }
 
+TEST(HostDocumentTest, ASectionDeliveredFromAHandlerAnswersOnlyForItself)
+{
+    const auto note = [](const std::string& href) { return PackageBuilder::Resource{"note", "text/xml", href, "n"}; };
+    OpenPackage package(PackageBuilder()
+                            .section({.name = "s", .resources = {note("s/a")}})
+                            .section({.name = "t", .resources = {note("t/a")}}),
+                        true);
+    auto& held = package.addSheet(u"s");
+    auto& other = package.addSheet(u"t");
+    package.document->announce(package.manifest);
+
+    // The host holds the first sheet back, and delivers the second while it does.
+    bool otherReady = false;
+    Listener<GVZAppResourceReadyMessage> holding(held, [&](auto&) {
+        otherReady = package.deliver(other);
+        return refusal<GVZAppResourceReadyMessage>();
+    });
+    EXPECT_FALSE(package.deliver(held));
+    EXPECT_TRUE(otherReady);
+}
+
 TEST_F(DocumentTest, ASectionDeletesOnlyTheToolkitSectionThatItOwns)
 {
     GVZSection* s = package.manifest->findSectionByName(u"s");

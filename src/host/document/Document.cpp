@@ -90,7 +90,15 @@ bool Document::deliver(Section& section, const GVZString& descriptor)
     if (!toolkitSection)
         throw GVZNullPointerException(u"The section is not bound");
 
-    m_delivering = &section;
+    Delivery delivery{.section = &section, .ready = false, .outer = m_delivering};
+    m_delivering = &delivery;
+    const struct Restore
+    {
+        ~Restore() { current = outer; }
+        Delivery*& current;
+        Delivery* outer;
+    } restore{m_delivering, delivery.outer};
+
     const bool listed = section.getManifest() != nullptr;
     const GVZString first = listed ? listedDescriptor(*toolkitSection) : descriptor;
     if (!first.empty())
@@ -105,7 +113,7 @@ bool Document::deliver(Section& section, const GVZString& descriptor)
     }
     for (const GVZString& href : others)
         offer(section, href);
-    return std::exchange(m_delivering, nullptr) == nullptr;
+    return delivery.ready;
 }
 
 /// Each resource is found and available before the next is found, so that the section turns ready on the last alone.
@@ -132,8 +140,8 @@ std::array<GVZAppMessage::Handler*, 2> Document::sectionLevelHandlers()
 
 ResponsePtr Document::handle(GVZAppSectionReadyMessage& message)
 {
-    if (message.section == m_delivering)
-        m_delivering = nullptr;
+    for (Delivery* delivery = m_delivering; delivery; delivery = delivery->outer)
+        delivery->ready = delivery->ready || delivery->section == message.section;
 
     Section::MessageRelay* relay = findRelay(message.section->getType());
     ResponsePtr response = relayed(relay, *this, message);

@@ -78,7 +78,15 @@ private:
 
     GVZToolkit::GVZPackageReader& m_package;
     std::map<GVZCore::GVZString, Section::MessageRelay*> m_relays;
-    const Section* m_delivering = nullptr; // until it declares itself ready
+    /// A section that is being delivered, and whether it has declared itself ready. A handler may deliver another
+    /// section meanwhile, whose delivery then lies on top of this one.
+    struct Delivery
+    {
+        const Section* section;
+        bool ready;
+        Delivery* outer;
+    };
+    Delivery* m_delivering = nullptr;
 };
 
 } // namespace Host
