@@ -145,6 +145,20 @@ TEST(HostDocumentTest, ASectionDeliveredFromAHandlerAnswersOnlyForItself)
     EXPECT_TRUE(otherReady);
 }
 
+TEST(HostDocumentTest, ADeliveryEndsWhenAHandlerDeletesTheToolkitSection)
+{
+    OpenPackage package(PackageBuilder().section({.name = "s",
+                                                  .descriptor = R"(<eVarn:Page xmlns:eVarn="GVZ-eVarn:1.2" name="s"/>)",
+                                                  .resources = {{"note", "text/xml", "s/a", "n"}}}),
+                        true);
+    auto& sheet = package.addSheet(u"s");
+    package.document->announce(package.manifest);
+
+    const ToolkitSectionDeleter<GVZAppEVarnSectionDescriptorAvailableMessage> host(sheet);
+    EXPECT_FALSE(package.document->deliver(sheet));
+    EXPECT_EQ(sheet.getToolkitSection(), nullptr);
+}
+
 TEST_F(DocumentTest, ASectionDeletesOnlyTheToolkitSectionThatItOwns)
 {
     GVZSection* s = package.manifest->findSectionByName(u"s");

@@ -6,6 +6,7 @@
 #include "gvzapp/EVarnGlobalSection.h"
 #include "gvzapp/EVarnSection.h"
 #include "host/document/Document.h"
+#include "host/document/Listener.h"
 #include "host/package/PackageReader.h"
 #include "support/Files.h"
 #include "support/PackageBuilder.h"
@@ -53,6 +54,21 @@ struct OpenPackage
     GVZAppEVarnSection::MessageRelay sheetRelay;
     GVZAppEVarnGlobalSection::MessageRelay globalRelay;
     std::unique_ptr<Host::Document> document = std::make_unique<Host::Document>(reader);
+};
+
+/// Takes the section's toolkit section over, and deletes it as soon as the section hears of its descriptor.
+template <class DescriptorAvailable>
+struct ToolkitSectionDeleter : GVZOwner
+{
+    explicit ToolkitSectionDeleter(GVZAppSection& section)
+        : deleting(section, [this, &section](DescriptorAvailable&) {
+              GVZSection* toolkitSection = section.getToolkitSection();
+              toolkitSection->own(*this);
+              releaseOwnable(*this, toolkitSection);
+          })
+    {}
+
+    Host::Listener<DescriptorAvailable> deleting;
 };
 
 } // namespace GVZApplicationFramework

@@ -191,14 +191,7 @@ TEST(SectionTest, AStreamIsTakenAsTheDescriptorByItsFirstBytes)
 template <class Kind, class Section>
 bool forgetsADescriptorDeletedOnHearingOfIt(Section& section, std::string descriptor)
 {
-    struct : GVZOwner
-    {
-    } host;
-    Listener<typename Kind::DescriptorAvailable> deleting(section, [&](auto&) {
-        GVZSection* toolkitSection = section.getToolkitSection();
-        toolkitSection->own(host);
-        releaseOwnable(host, toolkitSection);
-    });
+    const ToolkitSectionDeleter<typename Kind::DescriptorAvailable> host(section);
     return !offerStream<typename Kind::ResourceAvailable>(section, std::move(descriptor)) &&
            !section.getToolkitSection();
 }
@@ -217,14 +210,7 @@ TEST(SectionTest, ADescriptorNamedInTheManifestAnnouncesNothingForASectionThatAH
     auto& sheet = package.addSheet(u"s");
     package.document->announce(package.reader.getManifest());
 
-    struct : GVZOwner
-    {
-    } host;
-    Listener<GVZAppEVarnSectionDescriptorAvailableMessage> deleting(sheet, [&](auto&) {
-        GVZSection* toolkitSection = sheet.getToolkitSection();
-        toolkitSection->own(host);
-        releaseOwnable(host, toolkitSection);
-    });
+    const ToolkitSectionDeleter<GVZAppEVarnSectionDescriptorAvailableMessage> host(sheet);
     int announced = 0;
     Listener<GVZAppResourceReadyMessage> arrived(*package.document, [&](auto&) { ++announced; });
 

@@ -103,6 +103,10 @@ bool Document::deliver(Section& section, const GVZString& descriptor)
     const GVZString first = listed ? listedDescriptor(*toolkitSection) : descriptor;
     if (!first.empty())
         offer(section, first);
+    // A handler may have deleted the toolkit section on hearing of its descriptor.
+    toolkitSection = section.getToolkitSection();
+    if (!toolkitSection)
+        return delivery.ready;
 
     // Only the descriptor knows all the resources. Without a manifest it counted as a bare stream, so it is offered
     // again if it lists itself.
