@@ -1,7 +1,7 @@
 #include "gvzcore/StringPool.h"
 #include "gvzcore/ansi/NumberText.h"
+#include "platform/windows/Rounding.h"
 #include "support/Expectations.h"
-#include "support/RoundingMode.h"
 
 #include <algorithm>
 #include <array>

@@ -81,7 +81,7 @@ public:
         m_text[m_count] = 'e';
         const char* end = std::to_chars(&m_text[m_count + 1], std::to_address(m_text.end()), m_exponent).ptr;
         double result = 0;
-        const NearestRounding nearest;
+        const RoundingMode nearest(FE_TONEAREST);
         if (std::from_chars(m_text.data(), end, result).ec == std::errc::result_out_of_range)
             return m_exponent + static_cast<std::int64_t>(m_count) > 0 ? std::numeric_limits<double>::infinity() : 0;
         return result;

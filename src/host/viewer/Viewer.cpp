@@ -134,25 +134,21 @@ void Viewer::deliver()
 
 void Viewer::prepare(const GVZSection& section)
 {
-    const auto find = [&] { return std::ranges::find(m_entries, &section, &Entry::section); };
-    const auto entry = find();
+    // The entry stays in place meanwhile: closes wait until the delivery of a section has come back.
+    const auto entry = std::ranges::find(m_entries, &section, &Entry::section);
     if (entry == m_entries.end())
         return;
-    Sheet* const sheet = entry->sheet;
     try {
-        if (sheet)
-            takeToReady(sheet->section());
+        if (entry->sheet)
+            takeToReady(entry->sheet->section());
         else if (entry->global)
             takeToReady(*entry->global);
         else
             readDescriptorIfKnown(*entry->section);
     } catch (...) {
-        const auto failed = find();
-        if (failed == m_entries.end())
-            return;
-        failed->failure = u"cannot read its descriptor: " + describeCurrentException();
-        if (sheet)
-            sheet->markDamaged(failed->failure);
+        entry->failure = u"cannot read its descriptor: " + describeCurrentException();
+        if (entry->sheet)
+            entry->sheet->markDamaged(entry->failure);
     }
 }
 

@@ -25,7 +25,7 @@ std::optional<double> numberIn(std::u16string_view text) noexcept
                     return c < 0x80 ? static_cast<char>(c) : '?';
                 }).out;
     double value = 0;
-    const NearestRounding nearest;
+    const RoundingMode nearest(FE_TONEAREST);
     const auto [stop, error] = std::from_chars(narrow.data(), end, value);
     if (error != std::errc() || stop != end)
         return std::nullopt;

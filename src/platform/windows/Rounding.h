@@ -2,25 +2,27 @@
 
 #include <cfenv>
 
-/// Makes the calling thread round to the nearest while it lives, and then gives it back its own mode. The mode of a
-/// thread is the host's, which may have chosen another; reading a number as text must give the same double whatever
-/// that choice, as a number written with "%.17g" must come back exactly.
-class NearestRounding
+/// Makes the calling thread round in `mode`, one of the FE_ modes of <cfenv>, while it lives, and then gives it back
+/// its own mode. The mode of a thread is the host's, which may have chosen another than to the nearest; reading a
+/// number as text must give the same double whatever that choice, as a number written with "%.17g" must come back
+/// exactly.
+class RoundingMode
 {
 public:
-    NearestRounding() noexcept : m_previous(std::fegetround())
+    explicit RoundingMode(int mode) noexcept : m_previous(std::fegetround()), m_mode(mode)
     {
-        if (m_previous != FE_TONEAREST)
-            std::fesetround(FE_TONEAREST);
+        if (m_previous != m_mode)
+            std::fesetround(m_mode);
     }
-    NearestRounding(const NearestRounding&) = delete;
-    NearestRounding& operator=(const NearestRounding&) = delete;
-    ~NearestRounding()
+    RoundingMode(const RoundingMode&) = delete;
+    RoundingMode& operator=(const RoundingMode&) = delete;
+    ~RoundingMode()
     {
-        if (m_previous != FE_TONEAREST)
+        if (m_previous != m_mode)
             std::fesetround(m_previous);
     }
 
 private:
     int m_previous;
+    int m_mode;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <span>
@@ -227,7 +228,7 @@ bool IsBadReadPtr(const void* address, std::size_t bytes) noexcept
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
-    std::array<char, 4096> chunk;
+    std::array<char, PIPE_BUF> chunk; // what an empty pipe always takes whole
     bool bad = false;
     for (std::size_t done = 0; !bad && done < bytes; done += chunk.size()) {
         const std::size_t wanted = std::min(bytes - done, chunk.size());

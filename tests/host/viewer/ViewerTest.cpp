@@ -18,19 +18,21 @@ using testing::IsEmpty;
 
 constexpr std::size_t kSheets = 4;
 
-/// Sheet n has the one layer "n", and a thumbnail that the section keeps in a temporary file.
+/// Sheet n of kSheets has the one layer "n", and then `drawing`.
+PackageBuilder numberedSheets(const std::string& drawing = "")
+{
+    PackageBuilder package;
+    for (std::size_t index = 0; index < kSheets; ++index) {
+        const std::string name = std::to_string(index);
+        package.section(sheetDrawing(name, "(Layer \"" + name + "\")" + drawing));
+    }
+    return package;
+}
+
+/// Each sheet also has a thumbnail, which the section keeps in a temporary file.
 struct OpenViewer : testing::Test
 {
-    OpenViewer()
-    {
-        PackageBuilder package;
-        for (std::size_t index = 0; index < kSheets; ++index) {
-            const std::string name = std::to_string(index);
-            package.section(sheetDrawing(name, "(Layer \"" + name + "\")(Thumbnail \"png\" 1 1 00)"));
-        }
-        stream = streamOver(package.bytes());
-        viewer.emplace(*stream);
-    }
+    OpenViewer() : stream(streamOver(numberedSheets("(Thumbnail \"png\" 1 1 00)").bytes())) { viewer.emplace(*stream); }
 
     TempFolder folder;
     ComLeakCheck leaks;
@@ -96,10 +98,7 @@ TEST(ViewerDelivery, TakesEachOpenSheetToReadyThoughOneIsClosedOnTheWay)
     } cases[] = {{0, 1}, {2, 0}, {1, 1}};
     for (const auto& [hearing, closed] : cases) {
         SCOPED_TRACE(testing::Message() << "sheet " << hearing << " closes sheet " << closed);
-        PackageBuilder package;
-        for (const char* name : {"0", "1", "2", "3"})
-            package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
-        const auto stream = streamOver(package.bytes());
+        const auto stream = streamOver(numberedSheets().bytes());
         Viewer viewer(*stream, {}, {.delivered = false});
         std::deque<Sheet>& sheets = viewer.sheets();
         bool done = false;
@@ -124,10 +123,7 @@ TEST(ViewerDelivery, TakesEachOpenSheetToReadyThoughOneIsClosedOnTheWay)
 
 TEST(ViewerClosing, EachSheetGoesOnceThoughAHandlerClosesAnotherAsOneGoes)
 {
-    PackageBuilder package;
-    for (const char* name : {"0", "1", "2", "3"})
-        package.section(sheetDrawing(name, "(Layer \"" + std::string(name) + "\")"));
-    const auto stream = streamOver(package.bytes());
+    const auto stream = streamOver(numberedSheets().bytes());
     std::optional<Viewer> viewer(std::in_place, *stream);
     std::deque<Sheet>& sheets = viewer->sheets();
     std::size_t destroyed = 0;

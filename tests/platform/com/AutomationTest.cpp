@@ -1,6 +1,6 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
-#include "support/RoundingMode.h"
+#include "platform/windows/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 namespace {
 
 using namespace std::literals;
-using TestSupport::RoundingMode;
 
 TEST(Bstr, KnowsItsLengthAndTreatsNullAsEmpty)
 {
