@@ -79,7 +79,8 @@ private:
     GVZToolkit::GVZPackageReader& m_package;
     std::map<GVZCore::GVZString, Section::MessageRelay*> m_relays;
     /// A section that is being delivered, and whether it has declared itself ready. A handler may deliver another
-    /// section meanwhile, whose delivery then lies on top of this one.
+    /// section meanwhile, whose delivery then lies on top of this one. Each lives on the stack of its deliver(), and
+    /// points at a section and an outer delivery that it does not own.
     struct Delivery
     {
         const Section* section;

@@ -96,7 +96,7 @@ private:
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;
     std::vector<Entry> m_entries;
     bool m_delivering = false;
-    std::vector<const Sheet*> m_closing;
+    std::vector<const Sheet*> m_closing; // of m_sheets, to be closed once the section being delivered has come back
     std::vector<const GVZToolkit::GVZBookmark*> m_bookmarkRoots;
     Listeners m_globalListeners;
     std::deque<Sheet> m_sheets;
