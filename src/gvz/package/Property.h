@@ -51,6 +51,8 @@ public:
     GVZOwner* owner() const override { return m_primaryOwner; }
     void addOwner(GVZOwner& owner) override;
     bool removeOwner(GVZOwner& owner) override;
+    /// Whether it has further owners, who would hear of its deletion. Works while the store fails.
+    bool isWatched() const noexcept { return m_furtherOwners != nullptr; }
 
 private:
     /// In order of address, without the primary owner.

@@ -244,21 +244,25 @@ TEST(PropertyContainer, DeletesNestedContainersInOrderHoweverDeep)
     EXPECT_EQ(watcher.order, "0abcdefgz");
 
     // Properties go in order of category and name, in a small container and in one past the few that are searched in
-    // turn.
-    for (const int count : {3, 20}) {
+    // turn, also where only some of them are watched.
+    for (const auto& [count, watchedEvery] : {std::pair{3, 1}, {20, 1}, {3, 2}, {20, 7}}) {
         watcher.order.clear();
         std::string expected;
         {
             GVZPropertyContainer container;
             for (int i = count - 1; i >= 0; --i) {
                 const GVZString value(std::to_string(100 + i));
-                container.addPropertyByValues(value, value, i % 2 ? u"odd" : u"even")->addOwner(watcher);
+                GVZProperty* property = container.addPropertyByValues(value, value, i % 2 ? u"odd" : u"even");
+                if (i % watchedEvery == watchedEvery - 1)
+                    property->addOwner(watcher);
             }
             for (const int parity : {0, 1}) {
-                for (int i = parity; i < count; i += 2)
-                    expected += std::to_string(100 + i);
+                for (int i = parity; i < count; i += 2) {
+                    if (i % watchedEvery == watchedEvery - 1)
+                        expected += std::to_string(100 + i);
+                }
             }
         }
-        EXPECT_EQ(watcher.order, expected);
+        EXPECT_EQ(watcher.order, expected) << count << " properties, every " << watchedEvery << " watched";
     }
 }

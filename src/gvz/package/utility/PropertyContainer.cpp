@@ -93,9 +93,12 @@ GVZPropertyContainer::~GVZPropertyContainer()
 void GVZPropertyContainer::releaseProperties() noexcept
 {
     // In order of category and name, as their further owners hear of it; in the order in which their keys first came
-    // when there is no memory to sort them.
+    // when nobody would hear, which spares a large model a sort of every container as it goes, or when there is no
+    // memory to sort them.
+    const auto heard = [](const Slot& slot) { return slot.property && !slot.borrowed && slot.property->isWatched(); };
     std::vector<Position> inOrderOfKey;
-    ignoringFailure([&] { inOrderOfKey = m_slots.inOrderOfKey(nullptr); });
+    if (std::ranges::any_of(m_slots, heard))
+        ignoringFailure([&] { inOrderOfKey = m_slots.inOrderOfKey(nullptr); });
     for (const Position position : inOrderOfKey)
         release(position);
     for (Position position = 0; position < m_slots.size(); ++position)
