@@ -15,8 +15,13 @@ std::optional<double> numberIn(std::u16string_view text) noexcept
 {
     text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
     text = text.substr(0, text.find_last_not_of(u' ') + 1);
-    if (text.starts_with(u'+'))
+    const bool positive = text.starts_with(u'+');
+    if (positive)
         text.remove_prefix(1);
+    // from_chars also takes "inf" and "nan", and a '-' after the '+' that was taken off: none of them is a number.
+    const std::u16string_view mantissa = text.substr(!positive && text.starts_with(u'-') ? 1 : 0);
+    if (mantissa.empty() || !(mantissa.front() == u'.' || (mantissa.front() >= u'0' && mantissa.front() <= u'9')))
+        return std::nullopt;
 
     std::array<char, 512> narrow{};
     if (text.size() > narrow.size())

@@ -56,6 +56,21 @@ TEST(Variant, ConvertsInPlaceOrIsLeftAlone)
     }
 }
 
+TEST(Variant, RefusesTextThatIsNoNumberForEveryTarget)
+{
+    for (const std::u16string_view text : {u"nan"sv, u"-inf"sv, u"Infinity"sv, u"+-5"sv, u" +nan "sv}) {
+        for (const VARTYPE type : {VT_R8, VT_I4, VT_UI4}) {
+            SCOPED_TRACE(std::string(text.begin(), text.end()) + " to " + std::to_string(type));
+            CComVariant value(text);
+            EXPECT_EQ(VariantChangeType(&value, &value, 0, type), DISP_E_TYPEMISMATCH);
+            EXPECT_EQ(value.vt, VT_BSTR);
+        }
+    }
+    CComVariant negative(u" -.5e1"sv);
+    EXPECT_EQ(VariantChangeType(&negative, &negative, 0, VT_R8), S_OK);
+    EXPECT_EQ(negative.dblVal, -5);
+}
+
 TEST(Variant, RoundsToTheNearestWhicheverWayTheHostsThreadRounds)
 {
     const struct
