@@ -227,6 +227,9 @@ const GVZString* GVZStringPool::decodeAndInsert(const Probe& probe)
         longText.emplace(utf8);
     else
         Unicode::decodeUTF8(utf8, [&end](char16_t unit) { *end++ = unit; });
+    // A character that the end cuts off gives nothing, and the empty text has its one copy outside the table.
+    if (!longText && end == buffer.data())
+        return m_empty;
 
     const std::lock_guard lock(m_mutex);
     const GVZString* text = longText ? pooledLocked(*longText) : pooledLocked(std::u16string_view(buffer.data(), end));

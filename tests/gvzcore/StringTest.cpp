@@ -326,11 +326,12 @@ TEST(StringPool, GivesOneStableAddressForEachTextOnAnyThread)
 TEST(StringPool, FindsEachUTF8TextAgainWhateverItsLengthOrScript)
 {
     GVZStringPool& pool = GVZStringPool::instance();
-    // Texts that share their first sixteen bytes, or all but the last, or differ only past the ASCII range.
+    // Texts that share their first sixteen bytes, or all but the last, or differ only past the ASCII range, and one
+    // whose only character is cut off, which leaves the empty text.
     const std::vector<std::string> texts = {
-        "sixteen bytes...",   "sixteen bytes..!",          "sixteen bytes...!",
-        "sixteen bytes...?",  "\xc3\xa9t\xc3\xa9",         "\xc3\xa9t\xc3\xa8",
-        std::string(3, '\0'), std::string(300, 'y') + "1", std::string(300, 'y') + "2"};
+        "sixteen bytes...",          "sixteen bytes..!",  "sixteen bytes...!",  "sixteen bytes...?",
+        "\xc3\xa9t\xc3\xa9",         "\xc3\xa9t\xc3\xa8", std::string(3, '\0'), std::string(300, 'y') + "1",
+        std::string(300, 'y') + "2", "\xe2\x82"};
     for (int round = 0; round < 2; ++round) {
         for (const std::string& text : texts)
             EXPECT_EQ(pool.insertUTF8(text), pool.insert(GVZString(text))) << text;
