@@ -51,6 +51,11 @@ void OPCPackage::setCoreProperties(OPCCoreProperties* part, bool own)
     m_coreProperties = part;
     if (old) {
         deleteRelationshipsByTarget(old);
+        // A part that is deleted here leaves no link to it behind in the parts, the new one's copies among them.
+        if (old->owner() == this) {
+            for (OPCPart* held : parts())
+                held->deleteRelationshipsByTarget(old);
+        }
         releasePart(*old);
     }
 }

@@ -17,8 +17,8 @@ public:
     OPCPackage();
 
     /// Replaces the core properties part, whose relationships pass to the new one; the content types are left as they
-    /// are. Without `own` the part is only watched. Null is a GVZNullPointerException, and after any throw the part
-    /// has not changed hands.
+    /// are. An old part that the package deletes takes the links of the parts to it along. Without `own` the part is
+    /// only watched. Null is a GVZNullPointerException, and after any throw the part has not changed hands.
     virtual void setCoreProperties(OPCCoreProperties* part, bool own);
     OPCCoreProperties* setCoreProperties(std::unique_ptr<OPCCoreProperties> part);
 

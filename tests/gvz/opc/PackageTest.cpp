@@ -141,6 +141,20 @@ TEST(OPCPackage, NewCorePropertiesTakeOverTheRelationshipsOfTheOld)
               "GVZNullPointerException: A valid core properties part must be provided");
 }
 
+TEST(OPCPackage, DeletesTheLinksOfItsPartsToTheCorePropertiesThatItDeletes)
+{
+    OPCPackage package;
+    OPCCoreProperties* old = package.coreProperties();
+    old->addRelationship(old, u"self");
+    package.contentTypes()->addRelationship(old, u"t");
+    package.setCoreProperties(std::make_unique<OPCCoreProperties>());
+
+    EXPECT_EQ(package.coreProperties()->relationshipCount(), 0U);
+    EXPECT_EQ(package.contentTypes()->relationshipCount(), 0U);
+    EXPECT_THAT(serialized(package), ElementsAre(Pair("_rels/.rels", HasSubstr(R"(Target="/CoreProperties.xml")")),
+                                                 Pair("/[Content_Types].xml", _), Pair("/CoreProperties.xml", _)));
+}
+
 TEST(OPCPackage, ForgetsAWatchedPartThatIsDeleted)
 {
     OPCPackage package;
