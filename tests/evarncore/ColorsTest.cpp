@@ -123,4 +123,30 @@ TEST_F(Colors, TheStateOfTheLinksIsAppliedAgainWithThePaperColor)
     EXPECT_EQ(linksShown(), 0);
 }
 
+TEST(ColorsAndTheirHandlers, AHandlerOfTheRedrawMayDestroyTheSceneWhileTheLinksAreHighlighted)
+{
+    const struct
+    {
+        const char* name;
+        bool highlightedBefore;
+        HRESULT (*request)(ZrEVarnSection&);
+        HRESULT result;
+    } cases[] = {
+        {"highlighting them", false, [](ZrEVarnSection& sheet) { return sheet.highlightLinks(true); }, S_OK},
+        {"a paper colour, which highlights them again", true,
+         [](ZrEVarnSection& sheet) { return sheet.setPaperColor(RGB(9, 9, 9), true, 0); }, E_FAIL},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("plan", R"((Link "one"))")});
+        ASSERT_EQ(package.load(), S_OK);
+        if (row.highlightedBefore)
+            package->highlightLinks(true);
+        package.on<EndDrawMessage>([&package](auto&) { package->destroyScene(); });
+
+        EXPECT_EQ(row.request(package.sheet()), row.result);
+        EXPECT_EQ(package->destroyScene(), S_FALSE);
+    }
+}
+
 } // namespace

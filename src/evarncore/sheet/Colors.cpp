@@ -184,7 +184,9 @@ HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
             return S_OK;
         if (highlighted) {
             restoreColors(true);
-            m_scene->SetClearScale();
+            // A handler of the redraw may have destroyed the scene.
+            if (m_scene)
+                m_scene->SetClearScale();
             showLinks(true);
         } else {
             showLinks(false);
