@@ -133,6 +133,15 @@ TEST_F(Views, WhatIsRefusedChangesNothing)
     EXPECT_EQ(current(), "1.000000,2.000000,3.000000,4.000000");
 }
 
+TEST_F(Views, AHandlerOfTheReportedViewMayDestroyTheScene)
+{
+    load();
+    m_sheet.on<SetEVarnViewMessage>([this](auto&) { m_sheet->destroyScene(); });
+    EXPECT_EQ(m_sheet->setView(viewObject(u"Mine", 1, 2, 3, 4).get()), S_OK);
+    EXPECT_EQ(m_sheet->destroyScene(), S_FALSE);
+    EXPECT_EQ(current(), "Mine");
+}
+
 TEST(ViewsOnTwoThreads, TheHostNeverSeesHalfOfAViewThatTheSceneReports)
 {
     const OpenPackage sheet({graphics("plan", "")});

@@ -60,7 +60,9 @@ HRESULT ZrEVarnSectionImp::_setView(IUnknown* object)
     }
     if (isOfKind(*view, ZrViewKind::kExtents) && _expectScene()) {
         m_scene->SetViewFromPaper(paper.lower, paper.upper, name.get());
-        refreshCanvas(*m_scene);
+        // A handler of the view that the scene reports may have destroyed the scene.
+        if (m_scene)
+            refreshCanvas(*m_scene);
     }
     return S_OK;
 }
