@@ -142,6 +142,25 @@ TEST_F(Views, AHandlerOfTheReportedViewMayDestroyTheScene)
     EXPECT_EQ(current(), "Mine");
 }
 
+TEST_F(Views, ANamedViewThatTheSceneIsNotShownHoldsBackNoReportOfTheScene)
+{
+    const auto showsRectangle = [&](const char* rectangle, const std::string& reported) {
+        m_sheet.heard();
+        EXPECT_EQ(set(rectangle), S_OK);
+        EXPECT_EQ(current(), reported);
+        EXPECT_THAT(m_sheet.heard(), ElementsAre(reported));
+    };
+
+    m_sheet->destroyScene();
+    EXPECT_EQ(m_sheet->setView(viewObject(u"Unshown", 1, 2, 3, 4).get()), S_OK);
+    ASSERT_EQ(m_sheet->createScene(Host::makeSceneHost().get()), S_OK);
+    showsRectangle("1,2,3,5", "1.000000,2.000000,3.000000,5.000000");
+
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(m_sheet->setView(viewObject(u"Refused", 0, 0, kInfinite, 1).get()), S_OK);
+    showsRectangle("1,2,3,6", "1.000000,2.000000,3.000000,6.000000");
+}
+
 TEST(ViewsOnTwoThreads, TheHostNeverSeesHalfOfAViewThatTheSceneReports)
 {
     const OpenPackage sheet({graphics("plan", "")});

@@ -58,8 +58,10 @@ HRESULT ZrEVarnSectionImp::_setView(IUnknown* object)
         state->current = view;
         state->fromHost |= !name.empty();
     }
-    if (isOfKind(*view, ZrViewKind::kExtents) && _expectScene()) {
-        m_scene->SetViewFromPaper(paper.lower, paper.upper, name.get());
+    if (isOfKind(*view, ZrViewKind::kExtents)) {
+        // A rectangle that the scene does not show brings no report of it, so the next report is the scene's own.
+        if (!_expectScene() || FAILED(m_scene->SetViewFromPaper(paper.lower, paper.upper, name.get())))
+            m_view.lock()->fromHost = false;
         // A handler of the view that the scene reports may have destroyed the scene.
         if (m_scene)
             refreshCanvas(*m_scene);
