@@ -84,6 +84,26 @@ TEST(K2DCacheTest, RegisteringLeavesTheNumbersOfALoadAlone)
     EXPECT_EQ(cache.findNumber(u"icon"), std::nullopt);
 }
 
+TEST(K2DCacheTest, RegisteringAfterALoadGivesTheStreamsThatItLeftOutThePlaceholder)
+{
+    OpenPackage sheet({.sheets = {{{graphics("a", ""), graphics("b", ""), objects("b", instance("Window", "1"))}}},
+                       .temporaryDocument = true});
+    sheet.on<ResourceLoadBeginMessage>([](auto& message) {
+        auto response = std::make_unique<ResourceLoadBeginMessage::Response>();
+        response->setResourceFound(message.resource->objectID() == u"b");
+        return response;
+    });
+    ASSERT_EQ(sheet.load(), S_OK);
+    EXPECT_EQ(sheet->registerGraphicResources(), S_OK);
+
+    K2DObservableCacheImpl& cache = *sheet->getObservableCache();
+    EXPECT_EQ(cache.findNumber(u"a"), sheet.contents().streams.at(0).number);
+    EXPECT_EQ(cache.findNumber(u"b"), kPlaceholder);
+    InstanceTree* tree = nullptr;
+    EXPECT_EQ(sheet->getInstanceTree(&tree), S_OK);
+    EXPECT_EQ(labelOf(cache.findByNode(u"b", 1)), "Window");
+}
+
 TEST(K2DCacheTest, AMarkupOfAnUnregisteredResourceFailsItsTreeButNotTheRegistration)
 {
     OpenPackage sheet({.sheets = {{{image("stamp", "raster markup"),

@@ -39,10 +39,9 @@ void ZrEVarnSectionImp::_registerStreams()
     if (!m_observableCache)
         return;
     m_observableCache->setSection(&_boundSection());
-    if (m_state.has(SectionState::kLoaded))
-        return;
 
-    // A load may be under way, and a stream that it has numbered must not fall back to the placeholder.
+    // A load may be under way or over, and a stream that it has numbered must not fall back to the placeholder. One
+    // that it left out still needs the placeholder, or no observable that it draws could have tokens.
     const auto held = m_observableCache->hold();
     for (auto [href, resource] : each(_boundSection().getResourcesByHREF())) {
         if (drawsObservables(*resource) && !m_observableCache->findNumber(resource->objectID())) {
