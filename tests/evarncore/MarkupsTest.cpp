@@ -1,4 +1,5 @@
 #include "evarncore/OpenPackage.h"
+#include "evarncore/messages/LoadMessages.h"
 #include "evarncore/messages/MarkupMessages.h"
 #include "evarncore/messages/SectionMessages.h"
 #include "gvz/package/GraphicResource.h"
@@ -6,8 +7,8 @@
 #include "objectframework/ObservableUtility.h"
 #include "support/Outline.h"
 
+#include <atomic>
 #include <future>
-#include <thread>
 
 namespace TestSupport {
 namespace {
@@ -131,34 +132,56 @@ TEST(MarkupsTest, AStatusShowsWhileMarkupsAreVisibleAndTheDisplayIsOn)
     }
 }
 
-TEST(MarkupsTest, TheHostCanHideMarkupsWhileTheLoadsDrawWaitsForItsThread)
+TEST(MarkupsTest, TheHostCanHideMarkupsWhileADrawOnTheLoadsThreadWaitsForItsThread)
 {
     // A host may hand what its load reports to its own thread, and wait there; that thread may be busy with markups.
-    OpenPackage package(markedUp(instance("cloud", "1", property("Status", "Done"))));
-    package->setMarkupStatusDisplay(true);
-    package->setMarkupVisible(true);
-    const std::thread::id hostThread = std::this_thread::get_id();
-    std::promise<void> drawing;
-    std::promise<void> hidden;
-    bool waited = false;
-    package.on<BeginDrawMessage>([&, first = true](BeginDrawMessage&) mutable {
-        if (std::this_thread::get_id() == hostThread || !std::exchange(first, false))
-            return;
-        drawing.set_value();
-        waited = hidden.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    });
+    const struct
+    {
+        const char* name;
+        bool temporaryDocument;
+        /// Sets `armed` just before the draw on the load's thread that waits.
+        void (*arrange)(OpenPackage&, std::atomic<bool>& armed);
+    } cases[] = {
+        {"the end of the load", false, [](OpenPackage&, std::atomic<bool>& armed) { armed = true; }},
+        {"a registration once the load is complete, as the host of a temporary document may ask", true,
+         [](OpenPackage& package, std::atomic<bool>& armed) {
+             package.on<SectionLoadCompleteMessage>([&package, &armed](auto&) {
+                 armed = true;
+                 EXPECT_EQ(package->registerGraphicResources(), S_OK);
+             });
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::atomic<bool> armed = false;
+        std::promise<void> drawing;
+        std::promise<void> hidden;
+        bool waited = false;
+        PackageText text = markedUp(instance("cloud", "1", property("Status", "Done")));
+        text.temporaryDocument = row.temporaryDocument;
+        OpenPackage package(text);
+        package->setMarkupStatusDisplay(true);
+        package->setMarkupVisible(true);
+        package.on<BeginDrawMessage>([&](BeginDrawMessage&) {
+            if (!armed.exchange(false))
+                return;
+            drawing.set_value();
+            waited = hidden.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        });
+        row.arrange(package, armed);
 
-    const auto loader = package.loader();
-    auto load = std::async(std::launch::async, &EVarnSectionLoader::_Load, loader.get());
-    ASSERT_EQ(drawing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_EQ(package->setMarkupVisible(false), S_OK);
-    hidden.set_value();
-    EXPECT_EQ(load.get(), S_OK);
+        const auto loader = package.loader();
+        auto load = std::async(std::launch::async, &EVarnSectionLoader::_Load, loader.get());
+        ASSERT_EQ(drawing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(package->setMarkupVisible(false), S_OK);
+        hidden.set_value();
+        EXPECT_EQ(load.get(), S_OK);
 
-    EXPECT_TRUE(waited) << "the host's thread waited for the draw that waited for it";
-    const EVarnSceneContents contents = package.contents();
-    EXPECT_FALSE(contents.streams.at(1).visible);
-    EXPECT_EQ(contents.nodes.at(0).markStatus, 0U);
+        EXPECT_TRUE(waited) << "the host's thread waited for the draw that waited for it";
+        const EVarnSceneContents contents = package.contents();
+        EXPECT_FALSE(contents.streams.at(1).visible);
+        EXPECT_EQ(contents.nodes.at(0).markStatus, 0U);
+    }
 }
 
 TEST(MarkupsTest, MarkupsAreFoundOnceWhenTheSheetBecomesReady)

@@ -57,20 +57,24 @@ HRESULT ZrEVarnSectionImp::_applyMarkupVisibility()
     return guarded([&] {
         bool marked = false;
         {
-            // The flag is read under the lock, so that the later of two threads leaves the scene as the host last
-            // asked.
             const std::lock_guard held(m_markupTree.lock);
-            const bool visible = m_markupVisible;
-            if (m_scene) {
-                for (const std::uint32_t number : m_streams.markups())
-                    m_scene->SetK2dVisible(number, visible);
-            }
-            marked = m_markupStatusDisplay && _showMarkupStatus(visible);
+            marked = _showMarkupVisibility();
         }
         if (marked)
             redraw();
         return S_OK;
     });
+}
+
+bool ZrEVarnSectionImp::_showMarkupVisibility()
+{
+    // The flag is read under the lock, so that the later of two threads leaves the scene as the host last asked.
+    const bool visible = m_markupVisible;
+    if (m_scene) {
+        for (const std::uint32_t number : m_streams.markups())
+            m_scene->SetK2dVisible(number, visible);
+    }
+    return m_markupStatusDisplay && _showMarkupStatus(visible);
 }
 
 HRESULT ZrEVarnSectionImp::setMarkupStatusDisplay(bool shown)

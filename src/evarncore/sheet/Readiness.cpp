@@ -20,17 +20,23 @@ bool drawsObservables(const GVZResource& resource)
 
 HRESULT ZrEVarnSectionImp::registerGraphicResources()
 {
-    const std::lock_guard held(m_markupTree.lock);
-    if (m_state.has(SectionState::kGraphicResourcesRegistered))
-        return S_FALSE;
+    bool marked = false;
+    {
+        const std::lock_guard held(m_markupTree.lock);
+        if (m_state.has(SectionState::kGraphicResourcesRegistered))
+            return S_FALSE;
 
-    ignoringFailure([&] {
-        _registerStreams();
-        _buildInstanceTrees(m_markupTree, /*announce=*/true);
-        if (m_state.has(SectionState::kLoaded))
-            _applyMarkupVisibility();
-    });
-    m_state.set(SectionState::kGraphicResourcesRegistered);
+        ignoringFailure([&] {
+            _registerStreams();
+            _buildInstanceTrees(m_markupTree, /*announce=*/true);
+            if (m_state.has(SectionState::kLoaded))
+                marked = _showMarkupVisibility();
+        });
+        m_state.set(SectionState::kGraphicResourcesRegistered);
+    }
+    // As with every change of the marks, the redraw waits until the lock is left.
+    if (marked)
+        ignoringFailure([&] { redraw(); });
     return S_OK;
 }
 

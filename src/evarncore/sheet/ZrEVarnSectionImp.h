@@ -321,6 +321,8 @@ private:
     void _announceMarkups(Send send);
     /// Brings the scene's markups, and their status marks, in line with what the host has asked for. Any thread.
     HRESULT _applyMarkupVisibility();
+    /// The same for a caller that holds the markup tree's lock, and redraws once it has left it when this returns true.
+    bool _showMarkupVisibility();
     /// The caller holds the markup tree's lock, and redraws once it has left it when this returns true: a handler of
     /// the draw's messages may be waiting for a thread that wants the lock.
     bool _showMarkupStatus(bool shown);
