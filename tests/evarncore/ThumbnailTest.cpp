@@ -105,6 +105,30 @@ TEST(ThumbnailTest, AResourceThatAReplacementDeletesTakesItsPageObjectAlong)
     }
 }
 
+TEST(ThumbnailTest, AReplacementPassesOverAThumbnailThatWentWithAnother)
+{
+    struct Keeper : GVZImageResource
+    {
+        std::unique_ptr<GVZResource> dependent;
+    };
+    const auto thumbnail = [](auto resource, const char16_t* href) {
+        resource->setRole(Role::kThumbnail);
+        resource->setHRef(href);
+        return resource;
+    };
+    OpenPackage sheet({graphics("plan", "")});
+    GVZSection& section = *sheet->getToolkitSection();
+    auto keeper = thumbnail(std::make_unique<Keeper>(), u"sheet1/a");
+    keeper->dependent = thumbnail(std::make_unique<GVZImageResource>(), u"sheet1/b");
+    GVZResource* dependent = keeper->dependent.get();
+    section.addResource(std::move(keeper));
+    section.addResource(dependent, /*own=*/false);
+
+    GVZResource* replacement = thumbnail(std::make_unique<GVZImageResource>(), u"sheet1/c").release();
+    EXPECT_TRUE(sheet->setThumbnail(replacement));
+    EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), ElementsAre(replacement));
+}
+
 TEST(ThumbnailTest, OnlyAToolkitExceptionBecomesTheAnswerOfAReplacement)
 {
     OpenPackage sheet({image("small", "thumbnail")});

@@ -71,7 +71,8 @@ void ThumbnailAccess::setThumbnail(GVZResource* resource)
 
     discardTempFile();
     for (GVZResource* thumbnail : toVector(section->findResourcesByRole(Role::kThumbnail))) {
-        if (thumbnail != resource)
+        // Deleting one may delete others, which have left the section by then.
+        if (thumbnail != resource && section->holdsResource(*thumbnail))
             section->_detachResource(thumbnail, /*deleteIfOwned=*/true);
     }
     if (!section->holdsResource(*resource))
