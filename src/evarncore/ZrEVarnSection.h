@@ -19,8 +19,9 @@ class ZrEVarnGlobalSection;
 /// EVarnSectionLoaderData, which a dynamic cast finds. At the end it detaches the sheet, unregisters the handlers,
 /// releases it and deletes it.
 ///
-/// An interface out pointer must hold null or a reference that the caller hands over: it is released when the pointer
-/// is assigned.
+/// The interface out pointers of getLinks, getLayers, getViews, getObjectNodes, getPaper and selectObjectAt, as that of
+/// ZrSection::addMarkupResource, must hold null or a reference that the caller hands over: it is released when the
+/// pointer is assigned. Every other out pointer is written over.
 class ZrEVarnSection : public ZrSection, public GVZApplicationFramework::GVZAppEVarnSection
 {
 public:
