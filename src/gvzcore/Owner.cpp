@@ -7,6 +7,18 @@
 
 namespace GVZCore {
 
+namespace {
+
+/// Makes room for one more owner, so that adding it cannot fail. The room grows in proportion, as it would by itself:
+/// an ownable that many owners take over in turn would otherwise copy its whole list at each of them.
+void makeRoomForOne(std::vector<GVZOwner*>& owners)
+{
+    if (owners.size() == owners.capacity())
+        owners.reserve(2 * owners.size() + 1);
+}
+
+} // namespace
+
 void GVZOwner::notifyOwnerChanged(IGVZOwnable&) {}
 
 void GVZOwner::notifyOwnableDeletion(IGVZOwnable&) {}
@@ -18,7 +30,7 @@ void GVZOwnable::own(GVZOwner& owner)
     GVZOwner* previous = m_primary;
     if (previous) {
         if (!std::ranges::binary_search(m_further, &owner))
-            m_further.reserve(m_further.size() + 1);
+            makeRoomForOne(m_further);
         previous->notifyOwnerChanged(*this);
     }
     GVZOwnable::removeOwner(owner);
@@ -32,7 +44,7 @@ bool GVZOwnable::disown(GVZOwner& owner, bool forget)
     if (m_primary != &owner)
         return false;
     if (!forget)
-        m_further.reserve(m_further.size() + 1);
+        makeRoomForOne(m_further);
     owner.notifyOwnerChanged(*this);
     m_primary = nullptr;
     if (!forget)

@@ -10,6 +10,8 @@ namespace TestSupport {
 
 inline thread_local std::size_t allocations = 0;
 inline thread_local std::size_t releases = 0;
+/// What the granted allocations asked for, in bytes.
+inline thread_local std::size_t allocatedBytes = 0;
 /// The value of `allocations` at which the next one fails, once.
 inline thread_local std::optional<std::size_t> failingAllocation;
 
@@ -41,6 +43,7 @@ bool failsAllocation(std::size_t granted, Action action)
         return nullptr;
     }
     ++TestSupport::allocations;
+    TestSupport::allocatedBytes += size;
     return std::malloc(size ? size : 1);
 }
 

@@ -4,6 +4,7 @@
 #include "gvz/package/Addresses.h"
 #include "gvz/package/ContentManager.h"
 #include "gvz/package/Manifest.h"
+#include "support/Allocations.h"
 #include "support/Files.h"
 
 namespace ContentTest {
@@ -62,6 +63,25 @@ TEST_F(SectionContentResource, TheLastOwnerDeletesAContentThatOutlivesItsManager
     ASSERT_NE(first->content(), nullptr);
     EXPECT_EQ(thrownBy([&] { first->content()->getIDProvider(); }),
               "GVZNullPointerException: ContentManager was not set for Content");
+}
+
+TEST_F(SectionContentResource, TakesOverASharedContentAtNoCostThatGrowsWithItsOtherOwners)
+{
+    // A descriptor may list any number of resources of one content, each of which takes the content over in turn.
+    std::vector<std::unique_ptr<GVZSectionContentResource>> resources;
+    resources.reserve(10'001);
+    resources.push_back(build()); // the manifest is read now
+    const auto bytesToBuild = [&](std::size_t count) {
+        const std::size_t before = allocatedBytes;
+        for (std::size_t i = 0; i < count; ++i)
+            resources.push_back(build());
+        return allocatedBytes - before;
+    };
+
+    const std::size_t early = bytesToBuild(1'000);
+    bytesToBuild(8'000);
+    EXPECT_LT(bytesToBuild(1'000), 2 * early);
+    EXPECT_EQ(package->getManifest()->getContentManager()->getContent(u"c"), resources.front()->content());
 }
 
 TEST_F(SectionContentResource, InstancesFollowItsObjectId)
