@@ -5,6 +5,7 @@
 #include "renderer/scene/SceneState.h"
 
 #include <algorithm>
+#include <memory>
 
 EVarnAbstractCanvas::~EVarnAbstractCanvas() = default;
 
@@ -42,14 +43,17 @@ void EVarnDisplayCanvas::draw(const EVarnRect* area)
     const EVarnScene* scene = GetScene();
     if (!scene)
         return;
+    // A handler of the draw's beginning may destroy the scene, and with it the state that holds this canvas: both
+    // last until the draw returns, and the end of the draw then has nobody to tell.
+    const std::shared_ptr<Renderer::SceneState> state = scene->m_state;
     const std::uint32_t number = ++m_draws;
     {
         const Renderer::RaisedFlag drawing(m_drawing);
         if (drawing.wasRaised())
             return;
-        scene->m_state->receiver().OnBeginDraw(number, area);
+        state->receiver().OnBeginDraw(number, area);
     }
-    scene->m_state->receiver().OnEndDraw(number);
+    state->receiver().OnEndDraw(number);
 }
 
 CComPtr<IZrPageObjectNode3> EVarnSelectCanvas::SelectObject(std::int32_t x, std::int32_t y) const

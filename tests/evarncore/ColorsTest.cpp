@@ -136,16 +136,26 @@ TEST(ColorsAndTheirHandlers, AHandlerOfTheRedrawMayDestroyTheSceneWhileTheLinksA
         {"a paper colour, which highlights them again", true,
          [](ZrEVarnSection& sheet) { return sheet.setPaperColor(RGB(9, 9, 9), true, 0); }, E_FAIL},
     };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        OpenPackage package({graphics("plan", R"((Link "one"))")});
-        ASSERT_EQ(package.load(), S_OK);
-        if (row.highlightedBefore)
-            package->highlightLinks(true);
-        package.on<EndDrawMessage>([&package](auto&) { package->destroyScene(); });
+    for (const bool atTheBeginning : {false, true}) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(row.name) + (atTheBeginning ? ", at the draw's beginning" : ", at its end"));
+            OpenPackage package({graphics("plan", R"((Link "one"))")});
+            ASSERT_EQ(package.load(), S_OK);
+            if (row.highlightedBefore)
+                package->highlightLinks(true);
+            std::size_t ends = 0;
+            package.on<EndDrawMessage>([&](auto&) { ++ends; });
+            const auto destroy = [&package](auto&) { EXPECT_EQ(package->destroyScene(), S_OK); };
+            if (atTheBeginning)
+                package.on<BeginDrawMessage>(destroy);
+            else
+                package.on<EndDrawMessage>(destroy);
 
-        EXPECT_EQ(row.request(package.sheet()), row.result);
-        EXPECT_EQ(package->destroyScene(), S_FALSE);
+            EXPECT_EQ(row.request(package.sheet()), row.result);
+            EXPECT_EQ(package->destroyScene(), S_FALSE);
+            // A draw whose scene has gone ends without telling.
+            EXPECT_EQ(ends, atTheBeginning ? 0U : 1U);
+        }
     }
 }
 
