@@ -16,10 +16,24 @@ bool ObjectDefinitionToken::operator<(const ObservableToken& other) const
 
 bool ObjectDefinitionToken::operator<(const ObjectDefinitionToken& other) const
 {
-    const auto key = [](const ObjectDefinitionToken& token) {
-        return std::pair(token.m_nodeID.empty() ? u"0" : token.m_nodeID.view(), token.m_qualifier.view());
-    };
-    return key(*this) < key(other);
+    return key() < other.key();
+}
+
+bool ObjectDefinitionToken::operator==(const ObjectDefinitionToken& other) const
+{
+    return key() == other.key();
+}
+
+std::size_t ObjectDefinitionToken::hash() const noexcept
+{
+    constexpr std::size_t kGoldenRatio = 0x9E3779B97F4A7C15;
+    const auto [nodeID, qualifier] = key();
+    return hashOfText(nodeID) * kGoldenRatio ^ hashOfText(qualifier);
+}
+
+std::pair<std::u16string_view, std::u16string_view> ObjectDefinitionToken::key() const noexcept
+{
+    return {m_nodeID.empty() ? u"0" : m_nodeID.view(), m_qualifier.view()};
 }
 
 std::unique_ptr<GVZDefinedObject> ObjectDefinitionFilter::provideObject(std::unique_ptr<GVZDefinedObject> object)

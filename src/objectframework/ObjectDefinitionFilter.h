@@ -24,11 +24,17 @@ public:
     /// By node id, where an empty one counts as "0", and then by qualifier. Against another class of token, by address.
     bool operator<(const ObservableToken& other) const override;
     bool operator<(const ObjectDefinitionToken& other) const;
+    /// Whether neither orders before the other.
+    bool operator==(const ObjectDefinitionToken& other) const;
+    /// Alike for equal tokens, and seeded like the hash of a document's texts, as the ids come from documents.
+    std::size_t hash() const noexcept;
 
     const GVZString& nodeID() const noexcept { return m_nodeID; }
     const GVZString& qualifier() const noexcept { return m_qualifier; }
 
 private:
+    std::pair<std::u16string_view, std::u16string_view> key() const noexcept;
+
     GVZString m_nodeID;
     GVZString m_qualifier;
 };
@@ -57,11 +63,19 @@ public:
 
 private:
     GVZString m_qualifier;
-    /// Where the nodes of the two trees below come from, so that they lie together and go back to the heap in a few
+    /// Where the nodes of the two indexes below come from, so that they lie together and go back to the heap in a few
     /// large blocks: freed one at a time, each would make the allocator read its cold neighbours, the instances.
     std::pmr::unsynchronized_pool_resource m_nodes;
-    std::pmr::map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*> m_instancesByToken{&m_nodes};
-    // Ordered, because a tree is built in id order, and then finds each entry beside the last.
+    /// Not noexcept, so that the table keeps each token's hash rather than read its texts again as it grows.
+    struct TokenHash
+    {
+        std::size_t operator()(const ObjectDefinitionToken& token) const { return token.hash(); }
+    };
+    // Hashed, as nothing needs its order: a tree compared each new token with a dozen or more others.
+    std::pmr::unordered_map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*, TokenHash> m_instancesByToken{
+        &m_nodes};
+    // Ordered, because a tree is built in id order, and then finds each entry beside the last: hashed, the table read
+    // every node again as it grew.
     std::pmr::map<GVZString, GVZString> m_qualifiersByInstanceID{&m_nodes};
     std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
 };
