@@ -51,7 +51,10 @@ HRESULT DllModule::DllRegisterServer() const noexcept
 {
     return inSystemLocale([this] {
         throwIfFailed(registrar().StringRegister(resource("REGISTRY", m_registryScript)));
-        const NativePath module(GetModuleFileNameW(m_resources.data()).c_str());
+        const std::u16string path = GetModuleFileNameW(m_resources.data());
+        if (path.empty())
+            throw ComError(TYPE_E_CANTLOADLIBRARY); // a type library recorded without its file could not be loaded
+        const NativePath module(path.c_str());
         return RegisterTypeLib(resource("TYPELIB", kFirstTypeLibrary), module.c_str());
     });
 }

@@ -2,11 +2,13 @@
 //
 //     dlopen_host LIBRARY        with XDG_CONFIG_HOME set to a folder for the registry
 //     dlopen_host LIBRARY EXPAT  where the host has loaded an expat that lacks a function which the component calls
+//     dlopen_host LIBRARY --from-a-folder-that-is-not-utf-8   with XDG_CONFIG_HOME set as above
 
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -47,16 +49,44 @@ void requireRefusedBeside(const char* expat, const char* library)
             "the refusal names the missing function");
 }
 
+/// A library in a folder whose name is not UTF-8 cannot name its own file, and so cannot record its type library.
+void requireRegistrationRefusedFromAnUnnamableFolder(const char* library, const std::string& settings)
+{
+    constexpr std::uint32_t kCantLoadLibrary = 0x80029C4A;
+    const std::string registry = settings + "/evarncore/registry";
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(settings) / "lib\xFF";
+    const fs::path copy = folder / fs::path(library).filename();
+    fs::remove_all(settings); // this host's own, left from an earlier run
+    fs::create_directories(folder);
+    // The libraries that it needs lie beside it.
+    for (const fs::directory_entry& sibling : fs::directory_iterator(fs::path(library).parent_path()))
+        fs::create_symlink(sibling.path(), folder / sibling.path().filename());
+    fs::remove(copy);
+    fs::copy_file(library, copy);
+
+    void* opened = dlopen(copy.c_str(), RTLD_NOW);
+    require(opened != nullptr, "the copy opens");
+    require(call(opened, "DllRegisterServer") == kCantLoadLibrary, "it refuses to register");
+    require(!fileMentions(registry, "win64"), "it records no file for its type library");
+    require(call(opened, "DllUnregisterServer") == 0 && !fileMentions(registry, "EVarnCore"), "it unregisters");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const char* settings = std::getenv("XDG_CONFIG_HOME");
+    if (argc == 3 && std::string(argv[2]) == "--from-a-folder-that-is-not-utf-8") {
+        require(settings != nullptr, "a configuration folder is given");
+        requireRegistrationRefusedFromAnUnnamableFolder(argv[1], settings);
+        return EXIT_SUCCESS;
+    }
     if (argc == 3) {
         requireRefusedBeside(argv[2], argv[1]);
         return EXIT_SUCCESS;
     }
     constexpr std::uint32_t kClassNotAvailable = 0x80040111;
-    const char* settings = std::getenv("XDG_CONFIG_HOME");
     require(argc == 2 && settings, "a library and a configuration folder are given");
     const std::string registry = std::string(settings) + "/evarncore/registry";
 
