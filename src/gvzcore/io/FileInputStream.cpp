@@ -22,6 +22,7 @@ void GVZFileInputStream::attach(std::unique_ptr<GVZFileDescriptor> descriptor)
     if (!descriptor)
         throw GVZInvalidArgumentException(u"No file provided");
     m_available = descriptor->size();
+    m_position = 0;
     m_descriptor = std::move(descriptor);
 }
 
@@ -30,8 +31,7 @@ std::size_t GVZFileInputStream::available() const
     GVZFileDescriptor& descriptor = attached();
     if (!m_available) {
         const std::size_t size = descriptor.size();
-        const std::size_t position = static_cast<std::uint32_t>(descriptor.seek(SeekOrigin::kCurrent, 0));
-        m_available = size - std::min(size, position);
+        m_available = size - std::min<std::uint64_t>(size, m_position);
     }
     return *m_available;
 }
@@ -39,6 +39,7 @@ std::size_t GVZFileInputStream::available() const
 std::size_t GVZFileInputStream::read(void* buffer, std::size_t bytes)
 {
     const std::size_t count = attached().read(buffer, bytes);
+    m_position += count;
     if (m_available)
         *m_available -= std::min(count, *m_available); // the file may have grown
     return count;
@@ -46,7 +47,12 @@ std::size_t GVZFileInputStream::read(void* buffer, std::size_t bytes)
 
 std::int32_t GVZFileInputStream::seek(SeekOrigin origin, std::int32_t offset)
 {
-    const std::int32_t before = attached().seek(origin, offset);
+    GVZFileDescriptor& descriptor = attached();
+    const std::int32_t before = descriptor.seek(origin, offset);
+    const std::uint64_t base = origin == SeekOrigin::kStart     ? 0
+                               : origin == SeekOrigin::kCurrent ? m_position
+                                                                : descriptor.size();
+    m_position = base + offset; // the descriptor refuses a move to before the start
     m_available.reset();
     return before;
 }

@@ -26,6 +26,7 @@ private:
     GVZFileDescriptor& attached(const std::source_location& where = std::source_location::current()) const;
 
     std::unique_ptr<GVZFileDescriptor> m_descriptor;
+    std::uint64_t m_position = 0; // in full, which the descriptor's seek gives only in its low 32 bits
     mutable std::optional<std::size_t> m_available; // unknown after a seek, until someone asks
 };
 

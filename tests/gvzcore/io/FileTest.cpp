@@ -79,6 +79,31 @@ TEST_P(Descriptor, InputStreamKnowsWhatIsLeftAcrossSeeks)
     EXPECT_EQ(input.available(), 100u);
 }
 
+/// Seeks take 32-bit steps, but a file may be larger than 4 GiB; a sparse one costs no disk.
+TEST_P(Descriptor, InputStreamKnowsWhatIsLeftPastFourGiB)
+{
+    constexpr std::int32_t kStep = std::numeric_limits<std::int32_t>::max();
+    constexpr std::uint64_t kSize = 3 * std::uint64_t{kStep} + 100;
+    const GVZFile file = folder.write("large", "");
+    fs::resize_file(folder.path() / "large", kSize);
+    GVZFileInputStream input;
+    input.attach(opened(file));
+    EXPECT_EQ(input.available(), kSize);
+
+    for (const SeekOrigin origin : {SeekOrigin::kStart, SeekOrigin::kCurrent, SeekOrigin::kCurrent})
+        input.seek(origin, kStep);
+    EXPECT_EQ(input.available(), 100u);
+    EXPECT_EQ(input.read(buffer, 30), 30u);
+    EXPECT_EQ(input.available(), 70u);
+    input.seek(SeekOrigin::kEnd, -20);
+    EXPECT_EQ(input.available(), 20u);
+    input.seek(SeekOrigin::kCurrent, -kStep);
+    EXPECT_EQ(input.available(), std::uint64_t{kStep} + 20);
+    EXPECT_EQ(input.read(buffer, 100), 100u);
+    input.seek(SeekOrigin::kCurrent, 0);
+    EXPECT_EQ(input.available(), std::uint64_t{kStep} - 80);
+}
+
 TEST_P(Descriptor, RefusesUseInTheWrongState)
 {
     EXPECT_EQ(thrownBy([&] { opened(folder.file("missing")); }), "GVZIOException: Failed to open file");
