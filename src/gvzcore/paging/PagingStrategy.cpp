@@ -11,28 +11,28 @@ namespace {
 
 using Record = GVZMemoryManager::tRecord;
 
-std::vector<Record*> leastRecentlyUsed(const GVZMemoryManager& manager, std::size_t count)
+std::vector<Record*> leastRecentlyUsed(GVZMemoryManager& manager, std::size_t count)
 {
     struct Candidate
     {
-        std::int32_t stamp;
+        std::uint32_t age;      // in stamps given since, which stays in order where the counter wraps
         std::uint32_t position; // in the used list, which settles equal stamps
         Record* record;
 
         bool operator<(const Candidate& other) const noexcept
         {
-            return stamp != other.stamp ? stamp < other.stamp : position < other.position;
+            return age != other.age ? age > other.age : position < other.position;
         }
     };
 
     // The newest come first in the list, so taken from its far end the candidates are mostly in order already, and
     // while a model grows they are in order outright.
     std::vector<Candidate> candidates(manager.usedCount());
+    const std::uint32_t now = manager.nextAccessStamp();
     std::uint32_t position = 0;
     for (Record* record = manager.usedRecords(); record && position < candidates.size();
          record = record->next, ++position)
-        candidates[candidates.size() - 1 - position] = {static_cast<std::int32_t>(record->accessStamp), position,
-                                                        record};
+        candidates[candidates.size() - 1 - position] = {now - record->accessStamp, position, record};
     if (!std::is_sorted(candidates.begin(), candidates.end()))
         std::sort(candidates.begin(), candidates.end());
 

@@ -169,6 +169,32 @@ TEST(Paging, MovesOutTheLeastRecentlyUsedOncePastTheLimit)
     EXPECT_EQ(inMemory(), 0U);
 }
 
+/// Stamps wrap: one given before the counter went round to where it stands now is older than any given since,
+/// whether the counter has passed half its range meanwhile or only zero.
+TEST(Paging, TakesStampsFromBeforeTheCounterWentRoundAsTheOldest)
+{
+    GVZMemoryManager& manager = GVZMemoryManager::instance();
+    for (const std::uint32_t before : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(before);
+        PagingSpy store(3, 1);
+        NumberedTexts texts;
+        texts.growTo(4);
+        {
+            const auto lock = manager.lock();
+            ASSERT_LT(manager.nextAccessStamp(), 0x7FFFFFF0u);
+            std::uint32_t stamp = before;
+            // All but the newest, which heads the list.
+            for (GVZMemoryManager::tRecord* record = manager.usedRecords()->next; record; record = record->next)
+                record->accessStamp = stamp++;
+        }
+        texts.growTo(5);
+        EXPECT_TRUE(texts[3].isPagedIn());
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_FALSE(texts[i].isPagedIn()) << i;
+        texts.expectIntact();
+    }
+}
+
 TEST(Paging, WritesOnlyWhatChangedAndUnderTheSameKey)
 {
     PagingSpy store(0, 0);
