@@ -6,6 +6,7 @@
 #include "gvz/package/Interface.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace GVZToolkit {
 
@@ -56,13 +57,26 @@ std::unique_ptr<GVZInterface> GVZSection::buildInterface()
 GVZResource* GVZSection::addResource(GVZResource* resource, bool own, bool replace, bool deleteReplaced,
                                      const GVZResource* parent)
 {
-    if (resource && !resource->contentIDs().empty())
-        m_resourceContentIDs.insert_or_assign(resource, resource->contentIDs());
+    // A resource that is held again keeps what was recorded for it when the container refuses it.
+    std::optional<std::vector<GVZString>> recordedBefore;
+    bool recorded = false;
+    if (resource && !resource->contentIDs().empty()) {
+        std::vector<GVZString> contentIDs = resource->contentIDs();
+        const auto [entry, added] = m_resourceContentIDs.try_emplace(resource);
+        if (!added)
+            recordedBefore = std::move(entry->second);
+        entry->second = std::move(contentIDs);
+        recorded = true;
+    }
     try {
         return GVZResourceContainer::addResource(resource, own, replace, deleteReplaced, parent);
     } catch (...) {
-        if (resource && !holdsResource(*resource))
-            m_resourceContentIDs.erase(resource);
+        if (const auto entry = m_resourceContentIDs.find(resource); recorded && entry != m_resourceContentIDs.end()) {
+            if (recordedBefore)
+                entry->second = std::move(*recordedBefore);
+            else
+                m_resourceContentIDs.erase(entry);
+        }
         throw;
     }
 }

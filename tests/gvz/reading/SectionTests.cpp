@@ -180,6 +180,33 @@ TEST_F(Section, ChangesTheContentIDsOfAForeignResourceWithoutRecordingIt)
     EXPECT_THAT(mapping, ElementsAre(Pair(u"a", u"library"), Pair(u"a", u"other"), Pair(u"b", u"library")));
 }
 
+TEST_F(Section, AResourceThatItFailsToTakeOverKeepsTheContentIDsRecordedForIt)
+{
+    // An owner that refuses to hand its resource over.
+    struct Keeper : GVZCore::GVZOwner
+    {
+        void notifyOwnerChanged(GVZCore::IGVZOwnable&) override { throw GVZUnexpectedException(u"Kept"); }
+    } keeper;
+    const auto recorded = [&] {
+        std::multimap<GVZString, GVZString> mapping;
+        sheet.getResourceContentMapping(mapping);
+        return mapping.count(u"watched");
+    };
+
+    GVZResource watched(nullptr);
+    watched.own(keeper);
+    watched.setObjectID(u"watched");
+    watched.addContentID(u"library");
+    sheet.addResource(&watched, /*own=*/false);
+    watched.addContentID(u"other");
+
+    EXPECT_EQ(thrownBy([&] { sheet.addResource(&watched, /*own=*/true); }), "GVZUnexpectedException: Kept");
+    EXPECT_TRUE(sheet.holdsResource(watched));
+    EXPECT_EQ(recorded(), 1U);
+    sheet.removeResource(watched, false);
+    EXPECT_EQ(recorded(), 0U);
+}
+
 TEST_F(Section, ReadsMarkupObjectDefinitionsFirstAndKeepsTheirFilter)
 {
     struct Listener : GVZObjectDefinitionReader
