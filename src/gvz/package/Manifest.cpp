@@ -118,6 +118,8 @@ std::unique_ptr<GVZSection> GVZManifest::_provideSection(std::unique_ptr<GVZSect
         return nullptr;
 
     GVZSection* section = provided->owner() ? provided.release() : provided.get();
+    // The section of the same name that this one displaces, and that takes its name back if this one cannot be taken.
+    GVZSection* const earlier = m_sectionsByName.lookup(section->name());
     try {
         (dynamic_cast<GVZGlobalSection*>(section) ? m_globalSections : m_sections).push_back(section);
         m_sectionsByName.insert(section->name(), section);
@@ -127,6 +129,9 @@ std::unique_ptr<GVZSection> GVZManifest::_provideSection(std::unique_ptr<GVZSect
         else
             section->addOwner(*this);
     } catch (...) {
+        // The name is still filed, so this allocates nothing.
+        if (earlier && earlier != section)
+            m_sectionsByName.insert(section->name(), earlier);
         forgetSection(section);
         throw;
     }

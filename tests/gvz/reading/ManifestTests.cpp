@@ -8,6 +8,7 @@
 #include "gvz/package/SectionBuilder.h"
 #include "gvz/package/SignatureSection.h"
 #include "gvz/presentation/PackageContentPresentations.h"
+#include "support/Allocations.h"
 #include "support/Expectations.h"
 #include "support/FakePackageReader.h"
 #include "support/Noted.h"
@@ -201,6 +202,24 @@ TEST(ManifestSections, EachGoOnceWhenOneTakesAnotherAlong)
         ASSERT_THAT(titles(manifest.getSections()), testing::SizeIs(2));
     }
     EXPECT_THAT(deleted, ElementsAre("taker", "dependent"));
+}
+
+TEST(ManifestSections, ASectionThatCannotBeTakenLeavesTheEarlierOneOfItsName)
+{
+    GVZManifest manifest;
+    const auto section = [](const char16_t* title) {
+        return std::make_unique<GVZSection>(SectionType::kEVarn, u"twin", title, nullptr);
+    };
+    manifest._provideSection(section(u"One"));
+    GVZSection* const earlier = manifest.findSectionByName(u"twin");
+
+    for (std::size_t granted = 0; failsAllocation(granted, [&] { manifest._provideSection(section(u"Two")); });
+         ++granted) {
+        ASSERT_EQ(manifest.findSectionByName(u"twin"), earlier) << granted;
+        EXPECT_THAT(titles(manifest.findSectionsByType(SectionType::kEVarn)), ElementsAre(u"One")) << granted;
+    }
+    EXPECT_EQ(manifest.findSectionByName(u"twin")->title(), u"Two");
+    EXPECT_THAT(titles(manifest.getSections()), ElementsAre(u"One", u"Two"));
 }
 
 TEST(SectionBuilder, BuildsTheClassOfEachType)
