@@ -23,6 +23,8 @@ EVarnScene::~EVarnScene()
 {
     SetSceneReceiver(nullptr);
     Clear();
+    // A read whose receiver destroys the scene passes over the rest of its stream, which would fill the lists again.
+    m_state->aborted = true;
 }
 
 HRESULT EVarnScene::Create()

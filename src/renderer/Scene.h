@@ -59,7 +59,8 @@ public:
     EVarnScene(IDispatch* bag, KT_Class_Factory* factory);
     EVarnScene(const EVarnScene&) = delete;
     EVarnScene& operator=(const EVarnScene&) = delete;
-    /// Empties those collections. A page object that the host still holds stays safe to call.
+    /// Empties those collections. A page object that the host still holds stays safe to call. A stream that is being
+    /// read, as when a receiver destroys the scene, gives E_ABORT.
     ~EVarnScene();
 
     /// Puts the four collections into the bag; without this call each is made when it is first needed. Fails without

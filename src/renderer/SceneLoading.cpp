@@ -6,6 +6,7 @@
 #include "renderer/stream/ResourceBytes.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace Renderer;
 
@@ -90,16 +91,19 @@ HRESULT EVarnScene::AddFont(const MemoryFile& file, std::uint32_t request, std::
 
 HRESULT EVarnScene::AddK2d(IZrGraphicResource* graphic, std::uint32_t* number, IZrCollection* related)
 {
-    const RaisedFlag reading(m_state->readingK2d);
+    // A receiver may destroy the scene during the read: its state lasts until the read returns.
+    const std::shared_ptr<SceneState> state = m_state;
+    const RaisedFlag reading(state->readingK2d);
     Page::Graphic stream;
     for (const auto& resource : itemsOf<IZrResource>(related))
         stream.facts.related.push_back(textOf(*resource, &IZrResource::get_Href));
-    return takeIn(*m_state, graphic, std::move(stream), number);
+    return takeIn(*state, graphic, std::move(stream), number);
 }
 
 HRESULT EVarnScene::AddImage(IZrImageResource* image, std::uint32_t* id)
 {
-    return takeIn(*m_state, image, {.facts = {}, .isImage = true}, id);
+    const std::shared_ptr<SceneState> state = m_state;
+    return takeIn(*state, image, {.facts = {}, .isImage = true}, id);
 }
 
 HRESULT EVarnScene::SetK2dVisible(std::uint32_t number, bool visible)

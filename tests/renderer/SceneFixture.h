@@ -64,11 +64,14 @@ struct ReportLog final : EVarnSceneNotify
     HRESULT note(std::string line)
     {
         lines.push_back(std::move(line));
+        onNote(lines.back());
         return S_OK;
     }
 
     std::vector<std::string> lines;
     std::function<void(std::uint32_t)> onProgress = [](std::uint32_t) {};
+    /// Hears each report but progress, once it has been written down.
+    std::function<void(const std::string&)> onNote = [](const std::string&) {};
 };
 
 /// A created scene with a page begun.
