@@ -179,6 +179,23 @@ TEST(LoadingTest, ThePaperIsSetAgainOnlyWhileItIsCurrent)
     EXPECT_THAT(sheet.heard(), ElementsAre("paper"));
 }
 
+TEST(LoadingTest, AHandlerOfTheNewPaperMayDestroyTheScene)
+{
+    OpenPackage sheet({graphics("plan", "")});
+    std::size_t heard = 0;
+    sheet.on<PaperChangedMessage>([&](auto&) {
+        ++heard;
+        EXPECT_EQ(sheet->destroyScene(), S_OK);
+    });
+    EXPECT_EQ(sheet.loaderData().beginPage(), S_OK);
+    EXPECT_EQ(heard, 1U);
+    EXPECT_EQ(sheet->destroyScene(), S_FALSE);
+    // A whole load, which loses its scene at the beginning of the page, fails as a load without one does.
+    ASSERT_EQ(sheet->createScene(Host::makeSceneHost().get()), S_OK);
+    EXPECT_EQ(sheet.load(), E_FAIL);
+    EXPECT_EQ(heard, 2U);
+}
+
 TEST(LoadingTest, AMissingSceneIsToldToTheDebugger)
 {
     static std::string output;

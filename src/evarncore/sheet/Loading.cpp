@@ -50,7 +50,9 @@ HRESULT ZrEVarnSectionImp::beginPage()
     m_scene->BeginPage();
     if (m_scene->GetPaper() != m_paper || m_paperCurrent)
         m_scene->SetPaper(m_paper.get(), /*fit=*/true);
-    m_scene->CreateDynamicOverlays();
+    // A handler of the new paper may have destroyed the scene.
+    if (m_scene)
+        m_scene->CreateDynamicOverlays();
     return S_OK;
 }
 
