@@ -96,8 +96,15 @@ void OPCPackage::readRelationships(OPCPhysicalLayerReader* reader)
 void OPCPackage::notifyOwnableDeletion(IGVZOwnable& ownable)
 {
     const auto forget = [&](auto*& part) {
-        if (part == &ownable)
-            deleteRelationshipsByTarget(std::exchange(part, nullptr));
+        if (part != &ownable)
+            return;
+        const OPCPart* const deleted = std::exchange(part, nullptr);
+        deleteRelationshipsByTarget(deleted);
+        // The links of the other parts to it would point at nothing.
+        for (OPCPart* held : parts()) {
+            if (held != deleted)
+                held->deleteRelationshipsByTarget(deleted);
+        }
     };
     forget(m_contentTypes);
     forget(m_coreProperties);

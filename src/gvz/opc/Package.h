@@ -34,7 +34,7 @@ public:
     OPCContentTypes* contentTypes() const noexcept { return m_contentTypes; }
     OPCCoreProperties* coreProperties() const noexcept { return m_coreProperties; }
 
-    /// Also drops the package's relationships to that part.
+    /// Also drops the links of the package and of its other parts to that part.
     void notifyOwnableDeletion(IGVZOwnable& ownable) override;
 
 private:

@@ -166,6 +166,18 @@ TEST(OPCPackage, ForgetsAWatchedPartThatIsDeleted)
     EXPECT_THAT(serialized(package), ElementsAre(Pair("/[Content_Types].xml", _)));
 }
 
+TEST(OPCPackage, DropsTheLinksOfItsPartsToAWatchedPartThatIsDeleted)
+{
+    OPCPackage package;
+    auto watched = std::make_unique<OPCCoreProperties>();
+    package.setCoreProperties(watched.get(), false);
+    package.contentTypes()->addRelationship(watched.get(), u"t");
+    watched.reset();
+
+    EXPECT_EQ(package.contentTypes()->relationshipCount(), 0U);
+    EXPECT_THAT(serialized(package), ElementsAre(Pair("/[Content_Types].xml", _)));
+}
+
 TEST(OPCPackage, AppendsTheRelationshipsOfAnArchive)
 {
     OPCPackage package;
