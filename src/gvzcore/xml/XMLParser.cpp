@@ -20,7 +20,7 @@ constexpr std::size_t kBlockBytes = 16384;
 constexpr std::uint64_t kMaxDocumentBytes = 1 << 30;
 /// A tag, comment or other token that expat still holds in part when a block ends.
 constexpr std::uint64_t kMaxTokenBytes = 64 << 20;
-constexpr std::uint64_t kGrowth = 3;
+constexpr std::uint64_t kGrowth = 7;
 constexpr std::size_t kMaxElements = 10'000'000;
 constexpr std::size_t kMaxDepth = 1'000'000;
 /// Applies once a document has expanded to 8 MiB.
@@ -151,8 +151,9 @@ private:
     /// token would cost the square of its length.
     std::uint64_t pendingBytes() const noexcept { return m_bytes - m_parsedBytes; }
 
-    /// Three times what is pending: a token of n bytes is then scanned about 4n/3 times in all, against 2n for blocks
-    /// that only match it. No block takes the token past its limit.
+    /// Seven times what is pending: a token of n bytes is then scanned about 8n/7 times in all, against 2n for blocks
+    /// that only match it, and about n/7 of its bytes are copied as expat's buffer grows. No block takes the token past
+    /// its limit.
     std::size_t nextBlockBytes() const noexcept
     {
         const std::uint64_t pending = pendingBytes();
