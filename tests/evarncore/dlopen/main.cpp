@@ -57,7 +57,7 @@ void requireRegistrationRefusedFromAnUnnamableFolder(const char* library, const 
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(settings) / "lib\xFF";
     const fs::path copy = folder / fs::path(library).filename();
-    fs::remove_all(settings); // this host's own, left from an earlier run
+    fs::remove_all(folder); // made by this host, in an earlier run
     fs::create_directories(folder);
     // The libraries that it needs lie beside it.
     for (const fs::directory_entry& sibling : fs::directory_iterator(fs::path(library).parent_path()))
