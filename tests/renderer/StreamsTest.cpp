@@ -132,39 +132,44 @@ TEST_F(Streams, AReceiverMayDestroyTheSceneWhileAStreamIsRead)
     // Past the first block, so that the stream goes on after each of these reports.
     const std::string stream = R"((K2D V07.00)(Property "P")(Thumbnail "png" 1 1 41)(Markup)(Layer "A"))" +
                                std::string(20000, ' ') + R"((Layer "B")(Node 1 0 0 1 1))";
-    const char* const reports[] = {"progress", "error 13 7", "property|P||||", "thumbnail png 1x1 A", "markup 1"};
-    for (const std::string report : reports) {
-        for (const bool image : {false, true}) {
-            if (image && report != "progress")
-                continue;
-            SCOPED_TRACE(report + (image ? " of an image" : ""));
-            m_scene = std::make_unique<EVarnScene>(m_bag.get(), &m_factory);
-            ASSERT_EQ(m_scene->Create(), S_OK);
-            m_scene->SetSceneReceiver(&m_log);
-            m_log.lines.clear();
-            const auto destroy = [&](const std::string& heard) {
-                if (heard == report)
-                    m_scene.reset();
-            };
-            m_log.onProgress = [&](std::uint32_t) { destroy("progress"); };
-            m_log.onNote = destroy;
-            m_resource.bytes = stream;
-            std::uint32_t number = 0;
-            const HRESULT result =
-                image ? m_scene->AddImage(
-                            attachedResource(CLSID_ZrImageResource, m_resource).as<IZrImageResource>().get(), &number)
-                      : m_scene->AddK2d(
-                            attachedResource(CLSID_ZrGraphicResource, m_resource).as<IZrGraphicResource>().get(),
-                            &number, nullptr);
+    const struct
+    {
+        std::string report;
+        bool image;
+    } cases[] = {{"progress", false},
+                 {"progress", true},
+                 {"error 13 7", false},
+                 {"property|P||||", false},
+                 {"thumbnail png 1x1 A", false},
+                 {"markup 1", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.report + (row.image ? " of an image" : ""));
+        m_scene = std::make_unique<EVarnScene>(m_bag.get(), &m_factory);
+        ASSERT_EQ(m_scene->Create(), S_OK);
+        m_scene->SetSceneReceiver(&m_log);
+        m_log.lines.clear();
+        const auto destroy = [&](const std::string& heard) {
+            if (heard == row.report)
+                m_scene.reset();
+        };
+        m_log.onProgress = [&](std::uint32_t) { destroy("progress"); };
+        m_log.onNote = destroy;
+        m_resource.bytes = stream;
+        std::uint32_t number = 0;
+        const HRESULT result =
+            row.image
+                ? m_scene->AddImage(attachedResource(CLSID_ZrImageResource, m_resource).as<IZrImageResource>().get(),
+                                    &number)
+                : m_scene->AddK2d(attachedResource(CLSID_ZrGraphicResource, m_resource).as<IZrGraphicResource>().get(),
+                                  &number, nullptr);
 
-            // The rest of the stream is passed over, and nothing of it reaches the lists that the scene emptied.
-            EXPECT_EQ(result, E_ABORT);
-            EXPECT_EQ(m_scene, nullptr);
-            // Nothing is reported after the report that destroyed the scene.
-            EXPECT_EQ(m_log.lines.empty() ? "progress" : m_log.lines.back(), report);
-            for (const char16_t* name : {u"LAYERS", u"OBJECTNODES"})
-                EXPECT_EQ(countOf(listed(name).get()), 0);
-        }
+        // The rest of the stream is passed over, and nothing of it reaches the lists that the scene emptied.
+        EXPECT_EQ(result, E_ABORT);
+        EXPECT_EQ(m_scene, nullptr);
+        // Nothing is reported after the report that destroyed the scene.
+        EXPECT_EQ(m_log.lines.empty() ? "progress" : m_log.lines.back(), row.report);
+        for (const char16_t* name : {u"LAYERS", u"OBJECTNODES"})
+            EXPECT_EQ(countOf(listed(name).get()), 0);
     }
     m_log.onProgress = [](std::uint32_t) {};
     m_log.onNote = [](const std::string&) {};
