@@ -53,14 +53,10 @@ ObjectDefinitionFilter::provideInstance(std::unique_ptr<GVZDefinedObjectInstance
     const auto [entry, isFirst] = m_qualifiersByInstanceID.try_emplace(instance->id(), m_qualifier);
     if (!isFirst)
         return instance;
-
     try {
-        forEachRun(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
-            m_instancesByToken.try_emplace(ObjectDefinitionToken(nodeID, m_qualifier), instance.get());
-        });
+        m_firstInstances.emplace_back(instance.get(), &entry->second);
     } catch (...) {
         // The instance goes down with the exception.
-        std::erase_if(m_instancesByToken, [&](const auto& covered) { return covered.second == instance.get(); });
         m_qualifiersByInstanceID.erase(entry);
         throw;
     }
@@ -75,12 +71,23 @@ GVZDefinedObject* ObjectDefinitionFilter::findObject(const GVZString& id) const
 
 GVZDefinedObjectInstance* ObjectDefinitionFilter::findInstance(const ObjectDefinitionToken& token) const
 {
+    // In the order in which the instances came, so that the first of a node keeps it. One that fails part of the way
+    // is indexed again, and keeps what it has.
+    for (; m_instancesIndexed < m_firstInstances.size(); ++m_instancesIndexed) {
+        const auto [instance, qualifier] = m_firstInstances[m_instancesIndexed];
+        forEachRun(instance->nodes().view(), u" ", [&](std::u16string_view nodeID) {
+            m_instancesByToken.try_emplace(ObjectDefinitionToken(nodeID, *qualifier), instance);
+        });
+    }
     const auto found = m_instancesByToken.find(token);
     return found == m_instancesByToken.end() ? nullptr : found->second;
 }
 
 const GVZString* ObjectDefinitionFilter::findQualifier(const GVZDefinedObjectInstance& instance) const
 {
+    const std::size_t place = std::size_t{instance.getSequence()} - 1;
+    if (place < m_firstInstances.size() && m_firstInstances[place].first == &instance)
+        return m_firstInstances[place].second;
     const auto found = m_qualifiersByInstanceID.find(instance.id());
     return found == m_qualifiersByInstanceID.end() ? nullptr : &found->second;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory_resource>
 #include <unordered_map>
+#include <vector>
 
 namespace ObjectFramework {
 
@@ -56,7 +57,8 @@ public:
 
     // Each gives null when there is none.
     GVZToolkit::GVZDefinedObject* findObject(const GVZString& id) const;
-    /// The first instance that covers the node.
+    /// The first instance that covers the node. Nothing on the way to a tree asks this, so the nodes of the instances
+    /// are indexed only here, those that came since it was last asked: not to be called on two threads at once.
     GVZToolkit::GVZDefinedObjectInstance* findInstance(const ObjectDefinitionToken& token) const;
     /// The qualifier under which `instance` was read, also when it covers no graphics node.
     const GVZString* findQualifier(const GVZToolkit::GVZDefinedObjectInstance& instance) const;
@@ -72,11 +74,17 @@ private:
         std::size_t operator()(const ObjectDefinitionToken& token) const { return token.hash(); }
     };
     // Hashed, as nothing needs its order: a tree compared each new token with a dozen or more others.
-    std::pmr::unordered_map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*, TokenHash> m_instancesByToken{
-        &m_nodes};
-    // Ordered, because a tree is built in id order, and then finds each entry beside the last: hashed, the table read
-    // every node again as it grew.
+    mutable std::pmr::unordered_map<ObjectDefinitionToken, GVZToolkit::GVZDefinedObjectInstance*, TokenHash>
+        m_instancesByToken{&m_nodes};
+    // Which instance came first of each id, and under which qualifier. Ordered: hashed, the table read every node again
+    // as it grew.
     std::pmr::map<GVZString, GVZString> m_qualifiersByInstanceID{&m_nodes};
+    /// The first instance of each id with its entry above, in the order in which they came. The reader numbers the
+    /// instances that it meets, so that where no id came twice each stands at its sequence less one, and finds its
+    /// qualifier without a search.
+    std::vector<std::pair<GVZToolkit::GVZDefinedObjectInstance*, const GVZString*>> m_firstInstances;
+    /// How many of them have their nodes in the index by token.
+    mutable std::size_t m_instancesIndexed = 0;
     std::unordered_map<GVZString, GVZToolkit::GVZDefinedObject*> m_objectsByID;
 };
 

@@ -137,6 +137,49 @@ TEST(ObjectDefinitionRoadTest, TheFilterKnowsOnlyWhatTheDefinitionKeeps)
     EXPECT_EQ(source.filter.findObject(u"o")->propertyCount(), 1U);
 }
 
+TEST(ObjectDefinitionRoadTest, TheFilterKnowsTheResourceThatEachInstanceWasReadUnder)
+{
+    const auto document = [](const std::string& instances) {
+        return "<ObjectDefinition><Instances>" + instances + "</Instances></ObjectDefinition>";
+    };
+    const Sheet sheet(PackageBuilder().section(
+        {.name = "s",
+         .resources = {
+             {"object definition", "text/xml", "s/a.xml", document(instance("a", "1") + instance("b", "2"))},
+             {"object definition", "text/xml", "s/b.xml", document(instance("a", "4") + instance("c", "3"))}}}));
+    ObservableFactory::ObjectDefinitionFilter filter;
+    const auto qualifierOf = [&](const GVZDefinedObjectInstance& instance) {
+        const GVZString* qualifier = filter.findQualifier(instance);
+        return qualifier ? *qualifier : u"none";
+    };
+    const auto readAt = [&](const char16_t* node, const char16_t* qualifier) {
+        const GVZDefinedObjectInstance* found = filter.findInstance(Token(node, qualifier));
+        return found ? found->id() + u" " + qualifierOf(*found) : u"none";
+    };
+    filter.setTokenQualifier(u"A");
+    const auto definition = sheet.section->getObjectDefinition(&filter, sheet.section->findResourceByHREF(u"s/a.xml"));
+    EXPECT_EQ(readAt(u"1", u"A"), u"a A");
+    filter.setTokenQualifier(u"B");
+    sheet.section->readObjectDefinition(*definition, sheet.section->findResourceByHREF(u"s/b.xml"));
+    EXPECT_EQ(readAt(u"2", u"A"), u"b A");
+    EXPECT_EQ(readAt(u"3", u"B"), u"c B");
+    EXPECT_EQ(readAt(u"4", u"B"), u"none");
+
+    // Instances that the filter did not meet are found by their ids, whatever their places.
+    const struct
+    {
+        std::uint32_t sequence;
+        const char* id;
+        const char16_t* expected;
+    } strangers[] = {{1, "a", u"A"}, {4, "a", u"A"}, {4, "c", u"B"}, {3, "z", u"none"}, {0, "b", u"A"}};
+    for (const auto& row : strangers) {
+        GVZDefinedObjectInstance stranger(row.sequence);
+        const char* attributes[] = {"id", row.id, nullptr};
+        stranger.parseAttributeList(attributes);
+        EXPECT_EQ(qualifierOf(stranger), row.expected) << row.sequence << ' ' << row.id;
+    }
+}
+
 TEST(ObjectDefinitionRoadTest, AFailedBuildLeavesNothingInTheCache)
 {
     const std::string sound = instance("a", "1", "b") + instance("b", "2", "c");
