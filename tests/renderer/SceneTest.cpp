@@ -15,9 +15,17 @@ TEST(KeyedList, FindsEachKeyWhateverTheOrderOfArrival)
 {
     Renderer::KeyedList<int, std::string> list;
     EXPECT_EQ(list.find(1), nullptr);
+    // While the keys come in their order.
+    for (const auto& [key, value] : std::vector<std::pair<int, std::string>>{{1, "x"}, {3, "y"}, {1, "a"}, {3, "b"}})
+        list.put(key, value);
+    EXPECT_THAT(list.values(), ElementsAre("a", "b"));
+    for (const int unknown : {0, 2, 4})
+        EXPECT_EQ(list.find(unknown), nullptr) << unknown;
+    EXPECT_EQ(*list.find(1), "a");
+
     // The last key again, keys below it and between others, and the first key again.
     for (const auto& [key, value] :
-         std::vector<std::pair<int, std::string>>{{1, "a"}, {3, "b"}, {3, "c"}, {2, "d"}, {5, "e"}, {1, "f"}, {4, "g"}})
+         std::vector<std::pair<int, std::string>>{{3, "c"}, {2, "d"}, {5, "e"}, {1, "f"}, {4, "g"}})
         list.put(key, value);
 
     EXPECT_THAT(list.values(), ElementsAre("f", "c", "d", "e", "g"));

@@ -7,6 +7,7 @@
 #include "renderer/scene/Mapping.h"
 #include "renderer/scene/ObjectNode.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,9 +19,9 @@ namespace Renderer {
 
 /// Values in the order of their arrival, each found by its key.
 ///
-/// Keys mostly arrive in their order, as a stream numbers its nodes, so a key past the last one is known to be new
-/// without a search: a search would read a whole path of nodes that the work between two keys has pushed out of the
-/// cache.
+/// Keys mostly arrive in their order, as a stream numbers its nodes. While they do, their list in that order is all the
+/// index there is, and a key past the last one is known to be new without a search. The first key out of order makes
+/// a tree of them all, which is no more than a tree would have cost from the start.
 template <class Key, class Value>
 class KeyedList
 {
@@ -30,34 +31,65 @@ public:
     /// Null for an unknown key; valid until the next put().
     const Value* find(const Key& key) const
     {
-        if (isPastTheLast(key))
-            return nullptr;
-        const auto found = m_positions.find(key);
-        return found == m_positions.end() ? nullptr : &m_values[found->second];
+        const auto position = positionOf(key);
+        return position ? &m_values[*position] : nullptr;
     }
 
     /// A value whose key is known takes the place of the earlier one.
     void put(const Key& key, Value value)
     {
+        if (const auto position = positionOf(key)) {
+            m_values[*position] = std::move(value);
+            return;
+        }
         // Room comes first, so that a failure never leaves a key without its value.
         if (m_values.size() == m_values.capacity())
             m_values.reserve(2 * m_values.size() + 1);
-        auto place = m_positions.end();
-        if (!isPastTheLast(key)) {
-            place = m_positions.lower_bound(key);
-            if (!(key < place->first)) {
-                m_values[place->second] = std::move(value);
-                return;
-            }
-        }
-        m_positions.emplace_hint(place, key, m_values.size());
+        if (!inOrder())
+            m_positions.emplace(key, m_values.size());
+        else if (isPastTheLast(key))
+            m_keys.push_back(key);
+        else
+            indexWith(key);
         m_values.push_back(std::move(value));
     }
 
 private:
-    bool isPastTheLast(const Key& key) const { return m_positions.empty() || m_positions.rbegin()->first < key; }
+    bool inOrder() const noexcept { return m_positions.empty(); }
+
+    bool isPastTheLast(const Key& key) const
+    {
+        if (!inOrder())
+            return m_positions.rbegin()->first < key;
+        return m_keys.empty() || m_keys.back() < key;
+    }
+
+    std::optional<std::size_t> positionOf(const Key& key) const
+    {
+        if (isPastTheLast(key))
+            return std::nullopt;
+        if (inOrder()) {
+            const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+            return key < *found ? std::nullopt : std::optional(static_cast<std::size_t>(found - m_keys.begin()));
+        }
+        const auto found = m_positions.find(key);
+        return found == m_positions.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    /// Moves the keys into the tree, with the first that came out of order, which from now on is the index.
+    void indexWith(const Key& key)
+    {
+        std::map<Key, std::size_t> positions;
+        for (std::size_t position = 0; position < m_keys.size(); ++position)
+            positions.emplace_hint(positions.end(), m_keys[position], position);
+        positions.emplace(key, m_values.size());
+        m_positions = std::move(positions);
+        m_keys = {};
+    }
 
     std::vector<Value> m_values;
+    /// The key of each value while they came in order; empty once the tree has them.
+    std::vector<Key> m_keys;
     std::map<Key, std::size_t> m_positions;
 };
 
