@@ -221,6 +221,9 @@ private:
     GVZString m_labelIconResourceID;
     GVZResource* m_labelIconResource = nullptr;
     GVZString m_initialURI;
+    /// Which of the three fields above a hidden property of the section stands for, because reading took the field
+    /// from it or writing made it.
+    std::uint8_t m_carriedFields = 0;
     double m_plotOrder = -1;
     GVZSource m_source;
     GVZPackageReader* m_packageReader;

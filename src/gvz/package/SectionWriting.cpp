@@ -13,6 +13,11 @@ constexpr char16_t kLabel[] = u"_Label";
 constexpr char16_t kLabelIconResourceID[] = u"_LabelIconResourceID";
 constexpr char16_t kInitialURI[] = u"_InitialURI";
 
+// The bits of m_carriedFields.
+constexpr std::uint8_t kCarriesLabel = 0x1;
+constexpr std::uint8_t kCarriesLabelIconResourceID = 0x2;
+constexpr std::uint8_t kCarriesInitialURI = 0x4;
+
 constexpr std::uint32_t kAnyNamespace =
     Serialize::kEVarn | Serialize::kETavik | Serialize::kData | Serialize::kSignatures;
 constexpr int kVersionDigits = 2;
@@ -59,16 +64,24 @@ void GVZSection::writePlotOrder(GVZXMLSerializer& serializer) const
 
 void GVZSection::addHiddenProperties(GVZXMLSerializer& serializer)
 {
-    const auto addUnlessEmpty = [this](const GVZString& name, const GVZString& value) {
-        if (!value.empty())
+    const auto carry = [this](const GVZString& name, std::uint8_t carried, const GVZString& value) {
+        if (!value.empty()) {
             addPropertyByValues(name, value, kHiddenCategory);
+            m_carriedFields |= carried;
+        } else if (m_carriedFields & carried) {
+            // Left in place, the property would bring back on reading a field that has been cleared since.
+            if (GVZProperty* stale = findProperty(name, kHiddenCategory))
+                removeProperty(stale, true);
+            m_carriedFields &= ~carried;
+        }
     };
 
-    addUnlessEmpty(kLabel, m_label);
+    carry(kLabel, kCarriesLabel, m_label);
     if (m_labelIconResource && m_labelIconResource->objectID().empty())
         m_labelIconResource->setObjectID(serializer.nextUUID(/*squash=*/true));
-    addUnlessEmpty(kLabelIconResourceID, m_labelIconResource ? m_labelIconResource->objectID() : m_labelIconResourceID);
-    addUnlessEmpty(kInitialURI, m_initialURI);
+    carry(kLabelIconResourceID, kCarriesLabelIconResourceID,
+          m_labelIconResource ? m_labelIconResource->objectID() : m_labelIconResourceID);
+    carry(kInitialURI, kCarriesInitialURI, m_initialURI);
 }
 
 void GVZSection::readHiddenProperty(const GVZProperty* property)
@@ -77,12 +90,16 @@ void GVZSection::readHiddenProperty(const GVZProperty* property)
         return;
 
     const GVZString& name = property->name();
-    if (name == kLabel)
+    if (name == kLabel) {
         m_label = property->value();
-    else if (name == kLabelIconResourceID)
+        m_carriedFields |= kCarriesLabel;
+    } else if (name == kLabelIconResourceID) {
         m_labelIconResourceID = property->value();
-    else if (name == kInitialURI)
+        m_carriedFields |= kCarriesLabelIconResourceID;
+    } else if (name == kInitialURI) {
         m_initialURI = property->value();
+        m_carriedFields |= kCarriesInitialURI;
+    }
 }
 
 } // namespace GVZToolkit

@@ -166,6 +166,35 @@ TEST(Descriptor, AWhiteSheetStaysWhite)
     EXPECT_EQ(again.color(), 0xFFFFFFU);
 }
 
+TEST(Descriptor, AFieldOfAHiddenPropertyThatIsClearedReadsBackEmpty)
+{
+    const struct
+    {
+        const char* field;
+        void (GVZSection::*clear)(const GVZString&);
+    } cases[] = {
+        {"label", &GVZSection::setLabel},
+        {"label icon", &GVZSection::setLabelIconResourceID},
+        {"initial URI", &GVZSection::setInitialURI},
+    };
+    const auto fields = [](const GVZSection& section) {
+        return section.label() + u"|" + section.labelIconResourceID() + u"|" + section.initialURI();
+    };
+    for (const auto& [field, clear] : cases) {
+        SCOPED_TRACE(field);
+        GVZEVarnSection sheet({}, {}, nullptr);
+        read(sheet, everythingUnder("Page"));
+        (sheet.*clear)({});
+        const GVZString expected = fields(sheet);
+        writtenXml(sheet, Serialize::kDescriptor); // a second write must not bring the field back either
+
+        GVZEVarnSection again({}, {}, nullptr);
+        read(again, writtenXml(sheet, Serialize::kDescriptor));
+        EXPECT_EQ(fields(again), expected);
+        EXPECT_EQ(fields(sheet), expected);
+    }
+}
+
 TEST(Descriptor, AnotherRootGivesItsAttributesOnly)
 {
     GVZEVarnSection sheet({}, {}, nullptr);
