@@ -4,11 +4,14 @@
 #include "gvz/package/reader/PackageReader.h"
 #include "gvzcore/MIME.h"
 #include "gvzcore/StringPool.h"
+#include "gvzcore/ansi/NumberText.h"
 #include "gvzcore/io/DecompressingInputStream.h"
 #include "gvzcore/io/DecryptingInputStream.h"
 #include "gvzcore/xml/XMLSerializer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <tuple>
 
 namespace GVZToolkit {
 
@@ -26,6 +29,17 @@ const GVZString* noText() noexcept
 {
     static const GVZString none;
     return &none;
+}
+
+/// The digits after any blanks and a plus sign. A size that is negative, too large or no number is not known: 0.
+std::uint64_t sizeFrom(std::string_view text) noexcept
+{
+    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    std::uint64_t size = 0;
+    std::ignore = std::from_chars(text.data(), text.data() + text.size(), size); // leaves 0 when it fails
+    return size;
 }
 
 std::uint64_t countBytes(GVZInputStream& stream)
@@ -65,8 +79,8 @@ void GVZResource::parseAttributeList(const char** list)
     }
     if (const auto href = attributes.find("href"))
         setHRef(GVZString(*href));
-    if (std::int32_t size = 0; attributes.read("size", size))
-        m_size = std::max(size, 0);
+    if (const auto size = attributes.find("size"))
+        m_size = sizeFrom(*size);
     if (const auto ids = attributes.find("contentIds", "contentId"))
         appendWords(*ids, m_rarities.edit().contentIDs);
 
@@ -208,7 +222,7 @@ void GVZResource::serializeResourceAttributes(GVZXMLSerializer& serializer)
     if (m_size == 0)
         m_size = measure();
     if (m_size != 0)
-        serializer.addAttribute(u"size", static_cast<std::int32_t>(m_size));
+        serializer.addAttribute(u"size", decimalText(m_size));
     serializer.addAttribute(u"internalId", internalID());
     serializer.addAttribute(u"objectId", m_objectID);
     serializer.addAttribute(u"parentObjectId", parentObjectID());

@@ -51,6 +51,18 @@ TEST(Resource, DeliversAndMeasuresItsPlainBytes)
     EXPECT_THAT(package.extracted, ElementsAre("gone", "gone"));
 }
 
+TEST(Resource, ASizeBeyondTheIntegersReadsBackAsItWasWritten)
+{
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    for (const std::uint64_t size : {2 * kGiB - 1, 2 * kGiB, 3 * kGiB, 4 * kGiB - 1}) {
+        GVZResource written;
+        written.setSize(size);
+        GVZResource again;
+        readRoot(again, writtenXml(written, Serialize::kDescriptor));
+        EXPECT_EQ(again.size(), size);
+    }
+}
+
 TEST(Resource, MeasuringEndsWhenAStreamPromisesMoreAndDeliversNothing)
 {
     struct Overestimating : GVZBufferInputStream
