@@ -1,8 +1,11 @@
+#include "evarncore/module/EVarnCoreModule.h"
 #include "gvz/package/Section.h"
 #include "robustness/support/Sweep.h"
 #include "support/Xml.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 namespace Robustness {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 /// While it lives, the C and the C++ locale of the process write 1234.5 as "1.234,5".
@@ -87,6 +91,32 @@ TEST(HostProcess, AThousandCyclesLeaveNothingBehind)
         ASSERT_FALSE(packaged.empty() || drawn == packaged);
     }
     EXPECT_EQ(package.faultsOf({}), "");
+}
+
+/// Registers the component in a process of its own, under the host's umask, with the configuration folder given.
+void registerInAHost(mode_t umaskOfTheHost, const fs::path& settings)
+{
+    const auto registering = [&] {
+        umask(umaskOfTheHost);
+        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+        _exit(DllRegisterServer() == S_OK ? EXIT_SUCCESS : EXIT_FAILURE);
+    };
+    EXPECT_EXIT(registering(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+TEST(HostProcess, NobodyElseCanChangeTheRegistryUnderAHostsUmaskOfZero)
+{
+    // The registry names the library that a load opens to write crash dumps.
+    const TestSupport::TempFolder folder;
+    const fs::path settings = folder.path() / "settings";
+    fs::create_directories(settings / "shared/evarncore"); // which others may enter
+    registerInAHost(0, settings / "shared");
+    registerInAHost(0, settings / "own");
+    for (const fs::path& made : {settings / "own", settings / "own/evarncore", settings / "own/evarncore/registry",
+                                 settings / "shared/evarncore/registry"}) {
+        const auto forOthers = fs::status(made).permissions() & (fs::perms::group_all | fs::perms::others_all);
+        EXPECT_EQ(static_cast<int>(forOthers), 0) << made;
+    }
 }
 
 } // namespace

@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -78,17 +81,46 @@ Keys load()
     return keys;
 }
 
+/// Makes the folder and those above it where they are missing, for the user alone, whatever the host's umask.
+void createPrivateFolders(const fs::path& folder)
+{
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        mkdir(made.c_str(), S_IRWXU); // one that is there already stays as it is
+    }
+}
+
+bool writeAll(int file, std::string_view text) noexcept
+{
+    while (!text.empty()) {
+        const ssize_t count = ::write(file, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+/// The registry names libraries that a load opens, so that only its user may write it, whatever the host's umask.
 bool save(const Keys& keys, const fs::path& path)
 {
-    const fs::path draft = fs::path(path).concat(".new");
-    std::ofstream file(draft);
+    std::ostringstream text;
     for (const auto& [key, values] : keys) {
-        file << '[' << key << "]\n";
+        text << '[' << key << "]\n";
         for (const auto& [name, value] : values)
-            file << name << '=' << std::ranges::find(kTypeTags, value.type, &TypeTag::type)->tag << value.text << '\n';
+            text << name << '=' << std::ranges::find(kTypeTags, value.type, &TypeTag::type)->tag << value.text << '\n';
     }
-    file.close();
-    return file && std::rename(draft.c_str(), path.c_str()) == 0;
+    const fs::path draft = fs::path(path).concat(".new");
+    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    if (file < 0)
+        return false;
+    // A draft that an earlier failure left keeps the mode that it was made with.
+    const bool written = fchmod(file, kOwnerOnly) == 0 && writeAll(file, text.view());
+    return close(file) == 0 && written && std::rename(draft.c_str(), path.c_str()) == 0;
 }
 
 class FolderLock
@@ -113,8 +145,7 @@ template <class Change>
 LSTATUS update(Change change)
 {
     const fs::path path = registryFile();
-    std::error_code showsAtTheLock;
-    fs::create_directories(path.parent_path(), showsAtTheLock);
+    createPrivateFolders(path.parent_path()); // a failure shows at the lock
     const FolderLock lock(path.parent_path());
     if (!lock.acquire())
         return ERROR_ACCESS_DENIED;
