@@ -9,6 +9,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <locale>
 
 namespace Robustness {
@@ -93,15 +95,22 @@ TEST(HostProcess, AThousandCyclesLeaveNothingBehind)
     EXPECT_EQ(package.faultsOf({}), "");
 }
 
-/// Registers the component in a process of its own, under the host's umask, with the configuration folder given.
-void registerInAHost(mode_t umaskOfTheHost, const fs::path& settings)
+/// Registers the component in a process of its own, once `arrange` has made it the host's, and expects that result.
+void expectRegistration(HRESULT wanted, const std::function<void()>& arrange)
 {
     const auto registering = [&] {
-        umask(umaskOfTheHost);
-        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-        _exit(DllRegisterServer() == S_OK ? EXIT_SUCCESS : EXIT_FAILURE);
+        arrange();
+        _exit(DllRegisterServer() == wanted ? EXIT_SUCCESS : EXIT_FAILURE);
     };
     EXPECT_EXIT(registering(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+}
+
+void expectRegisteredUnderUmaskZero(const fs::path& settings)
+{
+    expectRegistration(S_OK, [&] {
+        umask(0);
+        setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    });
 }
 
 TEST(HostProcess, NobodyElseCanChangeTheRegistryUnderAHostsUmaskOfZero)
@@ -110,12 +119,25 @@ TEST(HostProcess, NobodyElseCanChangeTheRegistryUnderAHostsUmaskOfZero)
     const TestSupport::TempFolder folder;
     const fs::path settings = folder.path() / "settings";
     fs::create_directories(settings / "shared/evarncore"); // which others may enter
-    registerInAHost(0, settings / "shared");
-    registerInAHost(0, settings / "own");
+    expectRegisteredUnderUmaskZero(settings / "shared");
+    expectRegisteredUnderUmaskZero(settings / "own");
     for (const fs::path& made : {settings / "own", settings / "own/evarncore", settings / "own/evarncore/registry",
                                  settings / "shared/evarncore/registry"}) {
         const auto forOthers = fs::status(made).permissions() & (fs::perms::group_all | fs::perms::others_all);
         EXPECT_EQ(static_cast<int>(forOthers), 0) << made;
+    }
+}
+
+TEST(HostProcess, AHomeThatIsNoFolderGivesNoRegistryInTheWorkingFolder)
+{
+    for (const char* home : {"", "home"}) {
+        const TestSupport::TempFolder working;
+        expectRegistration(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), [&] {
+            unsetenv("XDG_CONFIG_HOME");
+            setenv("HOME", home, 1);
+            fs::current_path(working.path());
+        });
+        EXPECT_FALSE(fs::exists(working.path() / home / ".config")) << '"' << home << '"';
     }
 }
 

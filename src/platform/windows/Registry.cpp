@@ -39,13 +39,14 @@ struct TypeTag
 };
 constexpr std::array<TypeTag, 3> kTypeTags{{{REG_SZ, "sz:"}, {REG_EXPAND_SZ, "expand_sz:"}, {REG_DWORD, "dword:"}}};
 
-/// Empty when the user has no configuration folder.
+/// Empty when the user has no configuration folder. A folder that is not absolute would be looked for in whatever the
+/// working folder is.
 fs::path registryFile()
 {
     if (const char* folder = std::getenv("XDG_CONFIG_HOME"); folder && *folder == '/')
         return fs::path(folder) / "evarncore/registry";
     const char* home = std::getenv("HOME");
-    return home ? fs::path(home) / ".config/evarncore/registry" : fs::path();
+    return home && *home == '/' ? fs::path(home) / ".config/evarncore/registry" : fs::path();
 }
 
 Values& create(Keys& keys, const HKEY& key)
