@@ -141,5 +141,56 @@ TEST(HostProcess, AHomeThatIsNoFolderGivesNoRegistryInTheWorkingFolder)
     }
 }
 
+/// Problems that a host which uses its standard descriptors meanwhile may find in a sheet that it opens and loads.
+enum SheetProblem : int
+{
+    kWrongThumbnail = 1,
+    kFailedLoad = 2,
+    kWrongAnswers = 4,
+};
+
+/// The problems of the first sheet, and its packaged thumbnail as the host reads it from the file.
+int problemsOfASheetBeside(const std::function<void()>& hostsInputAndOutput, const PackageOnDisk& package,
+                           std::string& thumbnail)
+{
+    Host::Viewer viewer(package.file(), kPassword);
+    Host::Sheet& sheet = viewer.sheets().front();
+    GVZCore::GVZString path;
+    const bool hasThumbnail = sheet.section().getThumbnailFile(&path) == S_OK;
+    hostsInputAndOutput();
+    const std::string shown = hasThumbnail ? TestSupport::readFile(path.toUTF8()) : "";
+    const bool loaded = sheet.load() == S_OK; // which replaces the thumbnail with one of the drawing
+    hostsInputAndOutput();
+    Answers answers;
+    askLoadedSheet(sheet, answers);
+
+    const int problems = (shown.empty() || (!thumbnail.empty() && shown != thumbnail) ? kWrongThumbnail : 0) |
+                         (loaded ? 0 : kFailedLoad) |
+                         (isComplete(answers) && wrongAnswers(answers, package.right()).empty() ? 0 : kWrongAnswers);
+    thumbnail = shown;
+    return problems;
+}
+
+TEST(HostProcess, AHostThatHasClosedItsStandardDescriptorsReachesNoFileOfOursThroughThem)
+{
+    const PackageOnDisk package(drawingPackage());
+    const auto readAndWrite = [] {
+        std::array<char, 4096> input{};
+        std::ignore = read(STDIN_FILENO, input.data(), input.size());
+        constexpr std::string_view kLine = "the host's own line\n";
+        for (const int output : {STDOUT_FILENO, STDERR_FILENO})
+            std::ignore = write(output, kLine.data(), kLine.size());
+    };
+    std::string thumbnail;
+    ASSERT_EQ(problemsOfASheetBeside([] {}, package, thumbnail), 0);
+
+    const auto closedBeforehand = [&] {
+        for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(standard);
+        _exit(problemsOfASheetBeside(readAndWrite, package, thumbnail));
+    };
+    EXPECT_EXIT(closedBeforehand(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace Robustness

@@ -40,7 +40,8 @@ private:
     std::int64_t m_pointer = 0; // kept here, so that moving it costs no system call
 };
 
-/// Others may read and write the file meanwhile. A file that this creates can be read by its owner only.
+/// Others may read and write the file meanwhile. A file that this creates can be read by its owner only. The handle
+/// takes the number of a standard descriptor only when no higher one is free.
 FileHandle CreateFileW(const char16_t* name, std::uint32_t access, std::uint32_t disposition) noexcept;
 void CloseHandle(FileHandle& file) noexcept;
 
