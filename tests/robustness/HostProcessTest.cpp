@@ -1,12 +1,15 @@
 #include "evarncore/module/EVarnCoreModule.h"
 #include "gvz/package/Section.h"
 #include "robustness/support/Sweep.h"
+#include "support/Settings.h"
 #include "support/Xml.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +193,38 @@ TEST(HostProcess, AHostThatHasClosedItsStandardDescriptorsReachesNoFileOfOursThr
         _exit(problemsOfASheetBeside(readAndWrite, package, thumbnail));
     };
     EXPECT_EXIT(closedBeforehand(), testing::ExitedWithCode(0), "");
+}
+
+/// The number under which the process has the file open, other than `besides`; -1 when it has none.
+int descriptorOf(const fs::path& file, int besides)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code closedMeanwhile;
+        const int descriptor = std::stoi(entry.path().filename());
+        if (descriptor != besides && fs::read_symlink(entry.path(), closedMeanwhile) == file)
+            return descriptor;
+    }
+    return -1;
+}
+
+TEST(HostProcess, AProgramThatTheHostStartsDuringALoadInheritsNoFileOfTheLoad)
+{
+    const PackageOnDisk package(drawingPackage());
+    const TestSupport::TempSettings settings;
+    const fs::path registry = settings.path() / "evarncore/registry";
+    fs::create_directories(registry.parent_path());
+    // As a pipe, the registry holds the load where it reads its settings until the host has started its program.
+    ASSERT_EQ(mkfifo(registry.c_str(), S_IRUSR | S_IWUSR), 0);
+    Host::Viewer viewer(package.file(), kPassword);
+    Host::Sheet& sheet = viewer.sheets().front();
+    sheet.startLoad();
+    const int writer = open(registry.c_str(), O_WRONLY | O_CLOEXEC); // once the load has opened it
+    const int reader = descriptorOf(registry, writer);
+    const std::string inherited = "test -e /proc/self/fd/" + std::to_string(reader);
+    EXPECT_TRUE(reader >= 0 && std::system(inherited.c_str()) != 0) << reader;
+    fs::remove(registry);
+    close(writer);
+    EXPECT_EQ(sheet.finishLoad(), S_OK);
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -62,12 +61,30 @@ auto descendants(Keys& keys, const HKEY& key)
     return std::ranges::subrange(keys.lower_bound(key + '\\'), keys.lower_bound(key + ']'));
 }
 
+/// The whole file, which the host's child processes cannot inherit while it is read; empty when it cannot be read.
+std::string readRegistry()
+{
+    std::string text;
+    const int file = open(registryFile().c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return text;
+    std::array<char, 4096> chunk{};
+    for (ssize_t count = 0; (count = ::read(file, chunk.data(), chunk.size())) != 0;) {
+        if (count > 0)
+            text.append(chunk.data(), static_cast<std::size_t>(count));
+        else if (errno != EINTR)
+            break;
+    }
+    close(file);
+    return text;
+}
+
 /// Lines that mean nothing are passed over.
 Keys load()
 {
     Keys keys;
     Values* values = nullptr;
-    std::ifstream file(registryFile());
+    std::istringstream file(readRegistry());
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with('[') && line.ends_with(']')) {
             values = &create(keys, line.substr(1, line.size() - 2));
