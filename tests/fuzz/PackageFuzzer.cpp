@@ -1,11 +1,14 @@
 // The input is a package in parts: the preamble is its header, and each part an entry. It is opened, its sheets are
 // loaded and asked what a host asks, and its model is written.
 
+#include "evarncore/K2DObservableCacheImpl.h"
 #include "fuzz/Harness.h"
 #include "fuzz/Parts.h"
 #include "gvz/package/Manifest.h"
+#include "gvz/package/Role.h"
 #include "host/viewer/Viewer.h"
 #include "objectframework/InstanceTree.h"
+#include "objectframework/ObservableFactory.h"
 #include "objectframework/PropertiesCollector.h"
 #include "platform/com/Bstr.h"
 #include "support/Files.h"
@@ -29,17 +32,29 @@ void examine(ZrEVarnSection& section, Observable* observable)
     section.getObservableExtents(observable, box.data(), &found);
 }
 
+void examine(ZrEVarnSection& section, InstanceTree& tree)
+{
+    Host::walkOutline(tree, ignoreLabel);
+    for (const auto& entry : tree.getObservables())
+        examine(section, entry.first);
+}
+
 void examineTrees(Host::Sheet& sheet)
 {
     ZrEVarnSection& section = sheet.section();
     for (const auto getTree : {&ZrSection::getInstanceTree, &ZrSection::getMarkupInstanceTree}) {
         InstanceTree* tree = nullptr;
-        if (FAILED((section.*getTree)(&tree)) || !tree)
-            continue;
-        Host::walkOutline(*tree, ignoreLabel);
-        for (const auto& entry : tree->getObservables())
-            examine(section, entry.first);
+        if (SUCCEEDED((section.*getTree)(&tree)) && tree)
+            examine(section, *tree);
     }
+    // The view of a presentation makes a tree of the content's elements, which no request of the host builds.
+    std::unique_ptr<InstanceTree> presented;
+    Fuzz::succeeds([&] {
+        presented = ObservableFactory::InstanceTreeBuilder::Build(
+            section.getToolkitSection(), GVZToolkit::Role::kContentDefinition, u"p", {}, section.getObservableCache());
+    });
+    if (presented)
+        examine(section, *presented);
     // The instances of a content are in no tree.
     const GVZString nodes = u"instance,page,1;instance,page,2;instance,page,3";
     std::set<Observable*> named;
