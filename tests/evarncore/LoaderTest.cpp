@@ -210,6 +210,66 @@ TEST(LoaderTest, AnAbortFromAnotherThreadEndsTheLoadInsideAStream)
     EXPECT_THAT(package.contents().streams, SizeIs(2));
 }
 
+/// The sheet's side of a load, through which the host's thread ends the load at the moment that the loader records
+/// its outcome: the page has ended, and the loader takes the state lock to note what came of it.
+class EndedAsTheOutcomeIsRecorded final : public EVarnSectionLoaderData
+{
+public:
+    explicit EndedAsTheOutcomeIsRecorded(EVarnSectionLoaderData& sheet) : m_sheet(sheet) {}
+    void endOnRecording(EVarnSectionLoader& loader) { m_loader = &loader; }
+
+    SectionState* getLock() override
+    {
+        if (m_pageEnded && m_loader)
+            std::exchange(m_loader, nullptr)->end();
+        return m_sheet.getLock();
+    }
+    HRESULT endPage() override
+    {
+        m_pageEnded = true;
+        return m_sheet.endPage();
+    }
+    GVZAppSection* getLoaderSection() override { return m_sheet.getLoaderSection(); }
+    void redraw() override { m_sheet.redraw(); }
+    HRESULT clearScene() override { return m_sheet.clearScene(); }
+    HRESULT beginPage() override { return m_sheet.beginPage(); }
+    HRESULT loadResource(IZrResource* item) override { return m_sheet.loadResource(item); }
+    HRESULT loadSkipped() override { return m_sheet.loadSkipped(); }
+    HRESULT loadFinished(HRESULT result) override { return m_sheet.loadFinished(result); }
+    bool isFromClassic() override { return m_sheet.isFromClassic(); }
+    HRESULT getResourceCollection(const std::vector<GVZString>* roles, IZrCollection** collection) override
+    {
+        return m_sheet.getResourceCollection(roles, collection);
+    }
+    std::uint32_t* getToken() override { return m_sheet.getToken(); }
+    void refreshViews() override { m_sheet.refreshViews(); }
+    HRESULT abortLoad() override { return m_sheet.abortLoad(); }
+    K2DObservableCacheImpl* getObservableCache() override { return m_sheet.getObservableCache(); }
+
+private:
+    EVarnSectionLoaderData& m_sheet;
+    EVarnSectionLoader* m_loader = nullptr;
+    bool m_pageEnded = false;
+};
+
+TEST(LoaderTest, AnAbortAfterTheLoadHasRecordedItsSuccessFindsNothingToStop)
+{
+    OpenPackage package({graphics("a", ""), graphics("b", "")});
+    package.noteLoads();
+    EndedAsTheOutcomeIsRecorded data(package.loaderData());
+    EVarnSectionLoader loader(&data);
+    const std::vector<GVZString> roles = {Role::kGraphics2D};
+    loader.setRoles(&roles);
+    data.endOnRecording(loader);
+
+    // The sheet holds the whole page and says so; the load must say the same, and finish as a complete one.
+    EXPECT_EQ(loader._Load(), S_OK);
+    EXPECT_EQ(loadFlags(package), SectionState::kLoaded);
+    EXPECT_THAT(package.heard(),
+                ElementsAre("begin", "resource a", "resource b", "private S_OK", "end S_OK", "complete S_OK"));
+    EXPECT_THAT(package.contents().streams, SizeIs(2));
+}
+
 TEST(LoaderTest, ALoaderThatOutlivesItsSheetDoesNothing)
 {
     OpenPackage package({graphics("a", "")});

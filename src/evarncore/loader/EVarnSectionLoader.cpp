@@ -169,7 +169,9 @@ HRESULT EVarnSectionLoader::finish(HRESULT result) noexcept
     // running.
     if (FAILED(result))
         ignoringFailure([&] { data().clearScene(); });
-    if (m_abort)
+    // A success is recorded with the loaded flag, and the scene holds the whole sheet: an abort that comes after that
+    // finds nothing to stop, as one after the return would.
+    if (FAILED(result) && m_abort)
         result = E_ABORT;
     if (SUCCEEDED(result)) {
         ignoringFailure([&] { data().refreshViews(); });
