@@ -1,5 +1,6 @@
 #include "evarncore/OpenPackage.h"
 #include "evarncore/messages/DisablePageCacheMessage.h"
+#include "evarncore/messages/LoadMessages.h"
 #include "evarncore/messages/ProblemMessages.h"
 #include "evarncore/messages/SectionMessages.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
@@ -73,6 +74,38 @@ TEST(ReceiverTest, ProgressIsRoundedUpAndStaysWithinBounds)
     for (const std::uint32_t count : {0U, 1U, 100U, 101U, 0xFFFFFFFFU})
         ask(count);
     EXPECT_THAT(sheet.heard(), ElementsAre("0", "100", "0", "1", "50", "51", "100"));
+}
+
+TEST(ReceiverTest, ALoadStartsFromNoProgressWhateverTheOneBeforeReached)
+{
+    const struct
+    {
+        const char* name;
+        bool stopAtSecond;
+        HRESULT first;
+    } cases[] = {{"after a complete load, once its scene is cleared", false, S_OK},
+                 {"after a load that was stopped halfway", true, E_ABORT}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage sheet({graphics("a", std::string(150, ' ')), graphics("b", std::string(50, ' '))});
+        bool stop = row.stopAtSecond;
+        sheet.on<ResourceLoadBeginMessage>([&](ResourceLoadBeginMessage& message) -> ResponsePtr {
+            if (!stop || message.resource->objectID() != u"b")
+                return nullptr;
+            auto response = std::make_unique<GVZAppResourceAvailableMessage::Response>();
+            response->status = GVZAppMessage::Response::kStop;
+            return response;
+        });
+        ASSERT_EQ(sheet.load(), row.first);
+        sheet->clearScene();
+
+        stop = false;
+        sheet.on<SectionLoadBeginMessage>([&](auto&) { sheet->notifySectionProgress(); });
+        sheet.note<SectionProgressMessage>([](auto& progress) { return std::to_string(progress.percent); });
+        ASSERT_EQ(sheet.load(), S_OK);
+        sheet->notifySectionProgress();
+        EXPECT_THAT(sheet.heard(), ElementsAre("0", "100"));
+    }
 }
 
 TEST(ReceiverTest, ClassicPropertiesCountOnlyForAClassicSheet)

@@ -37,7 +37,7 @@ public:
     virtual HRESULT loadFinished(HRESULT result) = 0;
     virtual bool isFromClassic() = 0;
     /// Makes the page objects of the resources with these roles, in that order and keyed by href, and forgets an
-    /// earlier abort. S_FALSE and no collection for an empty list.
+    /// earlier abort and how far the load before came. S_FALSE and no collection for an empty list.
     virtual HRESULT getResourceCollection(const std::vector<GVZCore::GVZString>* roles, IZrCollection** collection) = 0;
     virtual std::uint32_t* getToken() = 0;
     virtual void refreshViews() = 0;

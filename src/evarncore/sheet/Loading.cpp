@@ -9,6 +9,8 @@
 HRESULT ZrEVarnSectionImp::getResourceCollection(const std::vector<GVZString>* roles, IZrCollection** collection)
 {
     m_abortLoad = false;
+    // The scene counts the bytes of a page from nothing, but reports only once it has read some.
+    m_progress.setCount(0);
     if (!roles || !collection)
         return E_INVALIDARG;
     if (roles->empty())
