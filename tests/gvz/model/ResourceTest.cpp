@@ -392,6 +392,8 @@ TEST(ResourceContainer, WritesATableOfContentsOrAResourceList)
     const std::string toc = writtenXml(container.getSerializable(), Serialize::kManifest);
     EXPECT_EQ(parent->objectID().chars(), 36U);
     EXPECT_EQ(child->parentObjectID(), parent->objectID());
+    EXPECT_EQ(container.findResourceByObjectID(parent->objectID()), parent);
+    EXPECT_EQ(container.findResourceByObjectID(child->objectID()), child);
     EXPECT_EQ(toc, R"(<gvz:Toc><gvz:Resource role="a" href="S\)" + parent->objectID().toUTF8() +
                        R"("/><gvz:Resource role="descriptor" href="d"/><gvz:Resource role="z" href="S\)" +
                        child->objectID().toUTF8() + R"("/></gvz:Toc>)");

@@ -241,12 +241,7 @@ GVZResourceContainer::UniqueIndex::iterator GVZResourceContainer::file(GVZResour
         entry.byMIME = fileShared(m_byMIME, resource.mime(), resource, m_lastByMIME);
     const auto byHRef = m_byHRef.try_emplace(resource.href(), &resource).first;
 
-    if (entry.objectID != resource.objectID()) {
-        eraseOwnEntry(m_byObjectID, entry.objectID, resource);
-        entry.objectID = resource.objectID();
-    }
-    if (!entry.objectID.empty())
-        m_byObjectID.try_emplace(entry.objectID, &resource);
+    fileObjectID(resource, entry);
 
     if (parent) {
         leaveParent(resource, entry);
@@ -254,6 +249,16 @@ GVZResourceContainer::UniqueIndex::iterator GVZResourceContainer::file(GVZResour
         m_children[parent].insert(&resource);
     }
     return byHRef;
+}
+
+void GVZResourceContainer::fileObjectID(GVZResource& resource, Entry& entry)
+{
+    if (entry.objectID != resource.objectID()) {
+        eraseOwnEntry(m_byObjectID, entry.objectID, resource);
+        entry.objectID = resource.objectID();
+    }
+    if (!entry.objectID.empty())
+        m_byObjectID.try_emplace(entry.objectID, &resource);
 }
 
 void GVZResourceContainer::unfile(GVZResource& resource) noexcept
@@ -283,6 +288,8 @@ void GVZResourceContainer::leaveParent(GVZResource& resource, const Entry& entry
 void GVZResourceContainer::publish(GVZResource& resource, const GVZString& id)
 {
     resource.assignPublishedHRef(m_name, id);
+    // A resource without an object id has just taken this one, under which it is to be found like any other.
+    fileObjectID(resource, m_entries.at(&resource));
     if (const auto children = m_children.find(&resource); children != m_children.end()) {
         for (GVZResource* child : children->second)
             child->setParentObjectID(resource.objectID());

@@ -108,6 +108,8 @@ private:
     };
 
     UniqueIndex::iterator file(GVZResource& resource, const GVZResource* parent);
+    /// Files the resource under the object id that it has now, in place of the one that it had.
+    void fileObjectID(GVZResource& resource, Entry& entry);
     void unfile(GVZResource& resource) noexcept;
     void leaveParent(GVZResource& resource, const Entry& entry) noexcept;
     void publish(GVZResource& resource, const GVZString& id);
