@@ -47,6 +47,40 @@ void refuseWhatXMLCannotHold(const GVZString& text, const std::source_location& 
     }
 }
 
+constexpr bool isNameStartCharacter(char32_t c) noexcept
+{
+    return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= Unicode::kFirstSupplementary && c <= 0xEFFFF);
+}
+
+constexpr bool isNameCharacter(char32_t c) noexcept
+{
+    return isNameStartCharacter(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+/// Refuses a qualified name, the prefix followed by the local name, that is no XML name, before any of it is written:
+/// a reader would take a blank in it for the end of the name, and refuse the document for much else.
+void refuseWhatIsNoName(const GVZString& prefix, const GVZString& name,
+                        const std::source_location& where = std::source_location::current())
+{
+    bool first = true;
+    for (const GVZString* part : {&prefix, &name}) {
+        for (std::u16string_view rest = part->view(); !rest.empty(); first = false) {
+            const char32_t point = Unicode::takeCodePoint(rest);
+            if (Unicode::isHighSurrogate(point) || Unicode::isLowSurrogate(point))
+                throw GVZInvalidArgumentException(u"Not a valid Unicode string", where);
+            if (!(first ? isNameStartCharacter(point) : isNameCharacter(point)))
+                throw GVZInvalidArgumentException(u"Not a valid XML name", where);
+        }
+    }
+    if (first)
+        throw GVZInvalidArgumentException(u"Not a valid XML name", where);
+}
+
 } // namespace
 
 /// The buffer in front of the attached stream, and the three ways in which text gets into it.
@@ -119,6 +153,7 @@ void GVZXMLSerializer::emitXMLHeader()
 void GVZXMLSerializer::startElement(const GVZString& name, const GVZString& prefix)
 {
     XMLOutputStream& out = writer();
+    refuseWhatIsNoName(prefix, name);
     m_openElements.push_back(prefix + name);
     out.markup(m_startTagOpen ? "><" : "<");
     out.name(m_openElements.back());
@@ -130,6 +165,7 @@ void GVZXMLSerializer::addAttribute(const GVZString& name, const GVZString& valu
     XMLOutputStream& out = writer();
     if (value.empty())
         return;
+    refuseWhatIsNoName(prefix, name);
     refuseWhatXMLCannotHold(value);
     out.startAttribute(prefix, name);
     out.text(value);
@@ -145,6 +181,7 @@ void GVZXMLSerializer::addNumberList(const GVZString& name, const Number* values
         throw GVZInvalidArgumentException(u"No values provided for attribute", failure.where);
     if (count == 0)
         return;
+    refuseWhatIsNoName(prefix, name, failure.where);
     m_numberList.clear();
     allocating(failure, [&] {
         for (const Number value : std::span(values, count))

@@ -12,7 +12,8 @@
 namespace GVZCore {
 
 /// A forward-only XML writer. It closes tags, escapes text and writes UTF-8, with numbers independent of the locale.
-/// Writing with nothing attached is a GVZUnexpectedException. A prefix includes its colon.
+/// Writing with nothing attached is a GVZUnexpectedException. A prefix includes its colon. A prefix and name that
+/// together are no XML name throw GVZInvalidArgumentException, with nothing written, wherever a name is written.
 class GVZXMLSerializer
 {
 public:

@@ -239,6 +239,49 @@ TEST_F(XMLSerializer, RefusesTextThatTheDocumentCouldNotGiveBack)
     }
 }
 
+TEST_F(XMLSerializer, RefusesANameThatTheDocumentCouldNotGiveBack)
+{
+    const std::string kept = "nothing";
+    const std::string halfPair = "GVZInvalidArgumentException: Not a valid Unicode string";
+    const std::string noName = "GVZInvalidArgumentException: Not a valid XML name";
+    const struct
+    {
+        std::u16string prefix;
+        std::u16string name;
+        std::string outcome;
+    } cases[] = {
+        {u"", u"a", kept},          {u"p:", u"_caf\u00E9-1.\u00B7", kept},
+        {u"unknown:", u":x", kept}, {u"", u"", noName},
+        {u"", u"a b", noName},      {u"p q:", u"a", noName},
+        {u"", u"a\u0001", noName},  {u"", u"a\tb", noName},
+        {u"", u"1a", noName},       {u"", u"-a", noName},
+        {u"", u"a&b", noName},      {u"", u"a\"b", noName},
+        {u"", u"a>b", noName},      {u"", u"a\xDC00", halfPair},
+    };
+    for (const auto& [prefix, name, outcome] : cases) {
+        SCOPED_TRACE(GVZString(prefix + name).toUTF8());
+        GVZBufferOutputStream written;
+        GVZXMLSerializer writer(identifiers);
+        writer.attach(written);
+        writer.startElement(u"r");
+        EXPECT_EQ(thrownBy([&] { writer.addAttribute(name, u"v", prefix); }), outcome);
+        EXPECT_EQ(thrownBy([&] { writer.startElement(name, prefix); }), outcome);
+        const double number = 1;
+        EXPECT_EQ(thrownBy([&] { writer.addAttribute(name, &number, 1, prefix); }), outcome);
+        if (outcome != kept) {
+            writer.endElement();
+            writer.detach();
+            EXPECT_EQ(written.view(), "<r/>") << "nothing of the name is written";
+            continue;
+        }
+        writer.endElement();
+        writer.endElement();
+        writer.detach();
+        const std::string qualified = GVZString(prefix + name).toUTF8();
+        EXPECT_EQ(outcomeOf(written.view()), "(r " + qualified + "=v:(" + qualified + " " + qualified + "=1:))");
+    }
+}
+
 TEST_F(XMLSerializer, RefusesCallsOutOfTurn)
 {
     EXPECT_EQ(thrownBy([&] { xml.startElement(u"a"); }), "GVZUnexpectedException: No output stream attached");
