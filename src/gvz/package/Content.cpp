@@ -127,6 +127,8 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
         reader.setFilter(documentFilter);
     try {
         parseXMLStream(*stream, reader);
+        // The properties keep their attributes under the author's prefixes, which the root written again declares.
+        m_readNamespaces = reader.rootNamespaces();
         // Copies what is missing before it moves anything, so that running out of memory leaves the earlier library
         // whole.
         m_library.takeMissingFrom(earlier);

@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace GVZCore {
 class GVZUUID;
@@ -206,6 +208,8 @@ private:
     GVZPackageReader* m_packageReader = nullptr;
     bool m_loaded = false;
     AddedNamespaces m_namespaces;
+    /// The prefixes and URIs that the root of the document declared when it was last read.
+    std::vector<std::pair<GVZString, GVZString>> m_readNamespaces;
 
     std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
     tLibrary m_library;

@@ -51,6 +51,12 @@ void GVZContent::serializeDocument(GVZXMLSerializer& serializer, std::uint32_t f
     declareDocumentNamespace(serializer, u"GVZ-Content:" + version(), u"/global/gvz/content.xsd");
     for (const auto& [prefix, declaration] : m_namespaces)
         serializer.addAttribute(prefix, declaration.uri(), Prefix::kXMLNS);
+    // What the document read declared, under which its properties keep their attributes, unless it is declared above:
+    // the root's own prefix and its schema are written anew, and a prefix that was added takes the added URI.
+    for (const auto& [prefix, uri] : m_readNamespaces) {
+        if (!prefix.empty() && prefix != u"gvz" && prefix != u"schemaLocation" && !m_namespaces.contains(prefix))
+            serializer.addAttribute(prefix, uri, Prefix::kXMLNS);
+    }
     serializer.addAttribute(u"version", version());
 
     serializeList(u"SharedProperties", m_library.sharedSets, serializer, flags);

@@ -23,20 +23,30 @@ TEST(Content, WritesBackTheDocumentThatItRead)
         R"(<gvz:Features><gvz:Feature id="f" classRefs="c1 "/></gvz:Features>)"
         R"(<gvz:Entities><gvz:Entity id="e1" entityRefs="e2 " classRefs="c2 c1 " featureRefs="f "/>)"
         R"(<gvz:Entity id="e2"/></gvz:Entities>)"
-        R"(<gvz:Objects><gvz:Object id="o" entityRef="e1" featureRefs="f "><gvz:Property name="c" value="3"/>)"
+        R"(<gvz:Objects><gvz:Object id="o" entityRef="e1" featureRefs="f "><gvz:Property name="c" value="3" my:u="4"/>)"
         R"(<gvz:Object id="z" entityRef="e2"/><gvz:Object id="a" entityRef="e2"/></gvz:Object></gvz:Objects>)"
         R"(<gvz:Groups><gvz:Group id="g" contentElementRefs="a c1 g "/></gvz:Groups></gvz:Content>)";
     Library library("");
     library.package.entries["c.content.xml"] = document;
     library.content.load();
-    library.content.addNamespace(u"my", u"urn:my");
 
+    // The root's declaration of "my" stays, under which the property's attribute is written, and a second load takes
+    // nothing twice.
     const std::string written = writtenXml(library.content, Serialize::kContent);
     EXPECT_EQ(written, document);
     EXPECT_TRUE(passesXmllint(written));
+    library.content.unload(false);
+    library.content.load();
+    EXPECT_EQ(writtenXml(library.content, Serialize::kContent), document);
+    // A caller may declare the same prefix again, and it is declared once.
+    library.content.addNamespace(u"my", u"urn:my");
+    EXPECT_EQ(writtenXml(library.content, Serialize::kContent), document);
     EXPECT_EQ(writtenXml(library[u"o"].getSerializable(), Serialize::kDescriptor), "");
     EXPECT_EQ(thrownBy([&] { library.content.addNamespace(u"my", u"urn:other"); }),
               "GVZUnexpectedException: This namespace has already been defined.");
+    EXPECT_EQ(library.content.addNamespace(u"your", u"urn:your")->uri(), u"urn:your");
+    EXPECT_THAT(writtenXml(library.content, Serialize::kContent),
+                testing::HasSubstr(R"( xmlns:my="urn:my" xmlns:your="urn:your" version="2.5">)"));
 }
 
 TEST(Content, ResolvesIdsAtOnceOrWhenTheirListEnds)

@@ -29,6 +29,7 @@ struct GVZContentReader::tList
 
 void GVZContentReader::notifyStartDocument()
 {
+    m_rootNamespaces.clear();
     m_depth = 0;
     m_foreignDocument = false;
     m_list = nullptr;
@@ -80,11 +81,14 @@ void GVZContentReader::notifyEndElement(const char* qualifiedName)
 void GVZContentReader::startRoot(std::string_view name, const char** attributes)
 {
     m_foreignDocument = name != "Content";
-    if (m_foreignDocument || !(m_flags & kProvideVersion) || !attributes)
+    if (m_foreignDocument || !attributes)
         return;
+    constexpr std::string_view kDeclaration = "xmlns:";
     for (const auto [attribute, value] : Attributes(attributes, kPackagePrefixes)) {
-        if (attribute == "version")
+        if (attribute == "version" && (m_flags & kProvideVersion))
             provideVersion(m_filter ? m_filter->provideVersion(value.data()) : value.data());
+        else if (attribute.starts_with(kDeclaration))
+            m_rootNamespaces.emplace_back(GVZString(attribute.substr(kDeclaration.size())), GVZString(value));
     }
 }
 

@@ -34,6 +34,9 @@ public:
     GVZContentReader* filter() const noexcept { return m_filter; }
     void setProviderFlags(std::uint32_t flags) noexcept { m_flags = flags; }
     std::uint32_t providerFlags() const noexcept { return m_flags; }
+    /// The prefixes and URIs that the root of the document read last declares, in the order of the document; empty for
+    /// a root that is not "Content".
+    const std::vector<std::pair<GVZString, GVZString>>& rootNamespaces() const noexcept { return m_rootNamespaces; }
 
     void notifyStartElement(const char* name, const char** attributes) override;
     void notifyEndElement(const char* name) override;
@@ -128,6 +131,7 @@ private:
     bool m_foreignDocument = false;
     const tList* m_list = nullptr; // null outside the lists that are asked for
     std::vector<tOpen<GVZPropertySet>> m_open;
+    std::vector<std::pair<GVZString, GVZString>> m_rootNamespaces;
 };
 
 } // namespace GVZToolkit
