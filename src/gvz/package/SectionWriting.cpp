@@ -77,8 +77,11 @@ void GVZSection::addHiddenProperties(GVZXMLSerializer& serializer)
     };
 
     carry(kLabel, kCarriesLabel, m_label);
-    if (m_labelIconResource && m_labelIconResource->objectID().empty())
+    if (m_labelIconResource && m_labelIconResource->objectID().empty()) {
         m_labelIconResource->setObjectID(serializer.nextUUID(/*squash=*/true));
+        // The descriptor refers to the icon by this id, under which the section must find it too.
+        refileObjectID(*m_labelIconResource);
+    }
     carry(kLabelIconResourceID, kCarriesLabelIconResourceID,
           m_labelIconResource ? m_labelIconResource->objectID() : m_labelIconResourceID);
     carry(kInitialURI, kCarriesInitialURI, m_initialURI);

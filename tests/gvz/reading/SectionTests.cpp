@@ -241,6 +241,8 @@ TEST_F(Section, WritesItsLabelIconByAnObjectIDThatItMakes)
 
     const GVZString generated = writtenIconID();
     EXPECT_EQ(generated, icon->objectID());
+    // The icon is found by the id that it now carries, as the written descriptor refers to it.
+    EXPECT_EQ(sheet.findResourceByObjectID(generated), icon);
 
     sheet.removeResource(*icon, true);
     EXPECT_EQ(writtenIconID(), u"fallback");

@@ -261,6 +261,12 @@ void GVZResourceContainer::fileObjectID(GVZResource& resource, Entry& entry)
         m_byObjectID.try_emplace(entry.objectID, &resource);
 }
 
+void GVZResourceContainer::refileObjectID(GVZResource& resource)
+{
+    if (const auto entry = m_entries.find(&resource); entry != m_entries.end())
+        fileObjectID(resource, entry->second);
+}
+
 void GVZResourceContainer::unfile(GVZResource& resource) noexcept
 {
     resource.removeNotificationSink(this);

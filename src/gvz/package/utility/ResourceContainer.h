@@ -73,6 +73,10 @@ public:
     /// Writes the manifest's "Toc", publishing the resources as it goes, or a descriptor's "Resources".
     GVZXMLSerializable& getSerializable() noexcept { return m_serializer; }
 
+protected:
+    /// Files a resource that it holds under the object id that the resource has taken since; others are left alone.
+    void refileObjectID(GVZResource& resource);
+
 private:
     class _Serializer final : public GVZXMLSerializable
     {
