@@ -9,6 +9,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace GVZToolkit {
@@ -224,6 +225,8 @@ private:
     /// Which of the three fields above a hidden property of the section stands for, because reading took the field
     /// from it or writing made it.
     std::uint8_t m_carriedFields = 0;
+    /// The prefixes and URIs that the root of the descriptor declared when it was last read.
+    std::vector<std::pair<GVZString, GVZString>> m_readNamespaces;
     double m_plotOrder = -1;
     GVZSource m_source;
     GVZPackageReader* m_packageReader;

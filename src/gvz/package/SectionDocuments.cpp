@@ -60,7 +60,15 @@ std::vector<GVZResource*> GVZSection::resourcesToRead(GVZResource* resource, std
 
 void GVZSection::readDescriptor(GVZSectionDescriptorReader& reader, GVZInputStream& stream)
 {
-    parseXMLStream(stream, reader);
+    // The properties keep their attributes under the author's prefixes, which the descriptor written again declares;
+    // those that were kept before a failure need them too.
+    try {
+        parseXMLStream(stream, reader);
+    } catch (...) {
+        m_readNamespaces = reader.rootNamespaces();
+        throw;
+    }
+    m_readNamespaces = reader.rootNamespaces();
 }
 
 void GVZSection::readDescriptor(GVZSectionDescriptorReader& reader, GVZResource& resource)

@@ -53,6 +53,12 @@ std::uint32_t GVZSection::startDescriptor(GVZXMLSerializer& serializer, std::uin
 
     serializer.startElement(root, prefix);
     serializer.addAttribute(prefixWithoutColon, u"GVZ-" + prefix + version, Prefix::kXMLNS);
+    // What the descriptor read declared, under which its properties keep their attributes; the section's own prefix
+    // is declared anew above.
+    for (const auto& [declared, uri] : m_readNamespaces) {
+        if (!declared.empty() && declared != prefixWithoutColon)
+            serializer.addAttribute(declared, uri, Prefix::kXMLNS);
+    }
     serializer.addAttribute(u"version", version);
     return (flags & ~kAnyNamespace) | namespaceFlag;
 }

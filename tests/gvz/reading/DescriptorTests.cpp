@@ -157,6 +157,21 @@ TEST(Descriptor, EachKindReadsItsOwnVocabularyAndReadsBackWhatItWrites)
     }
 }
 
+TEST(Descriptor, DeclaresWhatItsRootDeclaredUnderWhichItsPropertiesKeepAttributes)
+{
+    GVZEVarnSection sheet({}, {}, nullptr);
+    read(sheet, R"(<Page xmlns:eVarn="urn:old" xmlns:my="urn:my" version="1.2"><eVarn:Properties>)"
+                R"(<eVarn:Property name="p" value="v" my:x="1"/></eVarn:Properties></Page>)");
+    const std::string written = writtenXml(sheet, Serialize::kDescriptor);
+    // The section's own prefix is declared anew, the others as they were read.
+    EXPECT_THAT(written, StartsWith(R"(<eVarn:Page xmlns:eVarn="GVZ-eVarn:1.2" xmlns:my="urn:my" version="1.2" )"));
+    EXPECT_TRUE(passesXmllint(written, XmlNamespaces::kChecked));
+
+    GVZEVarnSection again({}, {}, nullptr);
+    read(again, written);
+    EXPECT_EQ(withoutGeneratedIDs(writtenXml(again, Serialize::kDescriptor)), withoutGeneratedIDs(written));
+}
+
 TEST(Descriptor, AWhiteSheetStaysWhite)
 {
     GVZEVarnSection sheet({}, {}, nullptr);

@@ -4,6 +4,8 @@
 #include "gvzcore/xml/XMLCallback.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace GVZToolkit {
 
@@ -32,14 +34,20 @@ public:
     /// Borrows the root filter. A typed reader hides this by the setter of its own filter.
     void setFilter(GVZSectionDescriptorReader* rootFilter) noexcept { m_rootFilter = rootFilter; }
 
+    /// The prefixes and URIs that the root of the document read last declares, in the order of the document.
+    const std::vector<std::pair<GVZString, GVZString>>& rootNamespaces() const noexcept { return m_rootNamespaces; }
+
 protected:
     /// The number of open elements.
     std::uint32_t depth() const noexcept { return m_depth; }
 
 private:
+    void recordNamespaces(const char** attributes);
+
     std::uint32_t m_rootFlags;
     GVZSectionDescriptorReader* m_rootFilter = nullptr;
     std::uint32_t m_depth = 0;
+    std::vector<std::pair<GVZString, GVZString>> m_rootNamespaces;
 };
 
 } // namespace GVZToolkit
