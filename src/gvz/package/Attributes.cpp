@@ -86,4 +86,17 @@ bool Attributes::read(std::string_view name, std::vector<GVZString>& words) cons
     return ifPresent(find(name), [&](std::string_view list) { appendWords(list, words); });
 }
 
+void addNamespaceDeclarations(const char** list, NamespaceDeclarations& declared)
+{
+    constexpr std::string_view kDeclaration = "xmlns:";
+    for (const char** attribute = list; attribute && attribute[0] && attribute[1]; attribute += 2) {
+        const std::string_view name = attribute[0];
+        if (!name.starts_with(kDeclaration))
+            continue;
+        GVZString prefix(name.substr(kDeclaration.size()));
+        if (std::ranges::find(declared, prefix, &NamespaceDeclarations::value_type::first) == declared.end())
+            declared.emplace_back(std::move(prefix), GVZString(attribute[1]));
+    }
+}
+
 } // namespace GVZToolkit

@@ -8,6 +8,7 @@
 #include <source_location>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reading the names and attribute lists that the XML parser delivers. All text here is UTF-8.
@@ -38,6 +39,11 @@ std::string_view takeWord(std::string_view& list) noexcept;
 void appendWords(std::string_view list, std::vector<GVZString>& words);
 /// True for a value that starts with "t", "T", "1", "y" or "Y".
 bool isTrue(std::string_view value) noexcept;
+
+/// Prefixes, without their colons, and the URIs that start tags declare for them, in the order of the document.
+using NamespaceDeclarations = std::vector<std::pair<GVZString, GVZString>>;
+/// Adds the "xmlns:" declarations of an attribute list whose prefixes `declared` lacks; null is empty.
+void addNamespaceDeclarations(const char** list, NamespaceDeclarations& declared);
 
 /// One value of an enumeration and the word that stands for it. A table of these serves reading and writing.
 template <class Value>

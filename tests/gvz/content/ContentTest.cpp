@@ -49,6 +49,21 @@ TEST(Content, WritesBackTheDocumentThatItRead)
                 testing::HasSubstr(R"( xmlns:my="urn:my" xmlns:your="urn:your" version="2.5">)"));
 }
 
+TEST(Content, DeclaresThePrefixesThatInnerElementsDeclared)
+{
+    const std::string document =
+        R"(<gvz:Content xmlns:gvz="GVZ-Content:2.5" version="2.5"><gvz:Entities><gvz:Entity id="e"/></gvz:Entities>)"
+        R"(<gvz:Objects xmlns:my="urn:my"><gvz:Object id="o" entityRef="e" xmlns:our="urn:our">)"
+        R"(<gvz:Property name="c" value="3" my:u="4" our:v="5"/></gvz:Object>)"
+        R"(<gvz:Object id="p" entityRef="e" xmlns:my="urn:later"/></gvz:Objects></gvz:Content>)";
+    Library library("");
+    library.package.entries["c.content.xml"] = document;
+    library.content.load();
+    // The root declares them, so that the properties that use them stay in their scope.
+    EXPECT_THAT(writtenXml(library.content, Serialize::kContent),
+                testing::HasSubstr(R"( xmlns:my="urn:my" xmlns:our="urn:our" version="2.5"><gvz:Entities>)"));
+}
+
 TEST(Content, ResolvesIdsAtOnceOrWhenTheirListEnds)
 {
     Library library("<Entities><Entity id='early' classRefs='c'/></Entities>"

@@ -39,6 +39,10 @@ void GVZContentReader::notifyStartDocument()
 void GVZContentReader::notifyStartElement(const char* qualifiedName, const char** attributes)
 {
     const std::string_view name = withoutPrefix(qualifiedName, kPackagePrefixes);
+    // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
+    // declares them when the document is written again.
+    if (m_depth != kRootDepth && !m_foreignDocument)
+        addNamespaceDeclarations(attributes, m_rootNamespaces);
     switch (m_depth++) {
     case kRootDepth:
         startRoot(name, attributes);
@@ -83,13 +87,11 @@ void GVZContentReader::startRoot(std::string_view name, const char** attributes)
     m_foreignDocument = name != "Content";
     if (m_foreignDocument || !attributes)
         return;
-    constexpr std::string_view kDeclaration = "xmlns:";
     for (const auto [attribute, value] : Attributes(attributes, kPackagePrefixes)) {
         if (attribute == "version" && (m_flags & kProvideVersion))
             provideVersion(m_filter ? m_filter->provideVersion(value.data()) : value.data());
-        else if (attribute.starts_with(kDeclaration))
-            m_rootNamespaces.emplace_back(GVZString(attribute.substr(kDeclaration.size())), GVZString(value));
     }
+    addNamespaceDeclarations(attributes, m_rootNamespaces);
 }
 
 void GVZContentReader::endRoot(const char* name)

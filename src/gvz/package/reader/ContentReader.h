@@ -34,8 +34,8 @@ public:
     GVZContentReader* filter() const noexcept { return m_filter; }
     void setProviderFlags(std::uint32_t flags) noexcept { m_flags = flags; }
     std::uint32_t providerFlags() const noexcept { return m_flags; }
-    /// The prefixes and URIs that the root of the document read last declares, in the order of the document; empty for
-    /// a root that is not "Content".
+    /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
+    /// element declares first, in the order of the document; empty for a root that is not "Content".
     const std::vector<std::pair<GVZString, GVZString>>& rootNamespaces() const noexcept { return m_rootNamespaces; }
 
     void notifyStartElement(const char* name, const char** attributes) override;

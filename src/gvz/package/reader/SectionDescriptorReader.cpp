@@ -1,6 +1,6 @@
 #include "gvz/package/reader/SectionDescriptorReader.h"
 
-#include <string_view>
+#include "gvz/package/Attributes.h"
 
 namespace GVZToolkit {
 
@@ -11,7 +11,7 @@ void GVZSectionDescriptorReader::notifyStartElement(const char* name, const char
             provideRootElement(name);
         if (m_rootFlags & kRootAttributes)
             _provideAttributes(attributes);
-        recordNamespaces(attributes);
+        addNamespaceDeclarations(attributes, m_rootNamespaces);
     }
     ++m_depth;
 }
@@ -25,15 +25,6 @@ void GVZSectionDescriptorReader::notifyStartDocument()
 {
     m_depth = 0;
     m_rootNamespaces.clear();
-}
-
-void GVZSectionDescriptorReader::recordNamespaces(const char** attributes)
-{
-    constexpr std::string_view kDeclaration = "xmlns:";
-    for (const char** attribute = attributes; attribute && attribute[0] && attribute[1]; attribute += 2) {
-        if (const std::string_view name = attribute[0]; name.starts_with(kDeclaration))
-            m_rootNamespaces.emplace_back(GVZString(name.substr(kDeclaration.size())), GVZString(attribute[1]));
-    }
 }
 
 } // namespace GVZToolkit

@@ -42,8 +42,6 @@ protected:
     std::uint32_t depth() const noexcept { return m_depth; }
 
 private:
-    void recordNamespaces(const char** attributes);
-
     std::uint32_t m_rootFlags;
     GVZSectionDescriptorReader* m_rootFilter = nullptr;
     std::uint32_t m_depth = 0;
