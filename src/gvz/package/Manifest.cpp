@@ -171,6 +171,12 @@ void GVZManifest::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
     const GVZString version = paddedGeneralText(m_version, kVersionDigits);
     serializer.startElement(u"Manifest", Prefix::kGVZ);
     serializer.addAttribute(u"gvz", u"GVZ-Manifest:" + version, Prefix::kXMLNS);
+    // What the document read declared, under which its properties keep their attributes; its own prefix is declared
+    // anew above.
+    for (const auto& [prefix, uri] : rootNamespaces()) {
+        if (!prefix.empty() && prefix != u"gvz")
+            serializer.addAttribute(prefix, uri, Prefix::kXMLNS);
+    }
     serializer.addAttribute(u"version", version);
     serializer.addAttribute(u"objectId", m_objectID);
 

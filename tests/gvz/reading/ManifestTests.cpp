@@ -106,6 +106,18 @@ TEST_F(Manifest, WritesAWellFormedDocumentInItsOwnOrder)
               "GVZDoesNotExistException: There must be at least one document interface");
 }
 
+TEST(ManifestNamespaces, AreDeclaredAsTheDocumentReadDeclaredThem)
+{
+    FakePackageReader package{
+        {{"manifest.xml", R"(<gvz:Manifest xmlns:gvz="urn:old" xmlns:my="urn:my" version="6.0">)"
+                          R"(<Interfaces><Interface objectId="a"/></Interfaces>)"
+                          R"(<Properties><Property name="p" value="v" my:x="1"/></Properties></gvz:Manifest>)"}}};
+    const std::string xml = writtenXml(*package.getManifest(), Serialize::kManifest);
+    // Its own prefix is declared anew, the others as they were read.
+    EXPECT_THAT(xml, testing::StartsWith(R"(<gvz:Manifest xmlns:gvz="GVZ-Manifest:6.0" xmlns:my="urn:my" version=)"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"( my:x="1")"));
+}
+
 TEST_F(Manifest, TakesNothingFromAnotherRootOrForAClearedFlag)
 {
     GVZManifest manifest(&package);

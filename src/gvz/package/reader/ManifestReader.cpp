@@ -53,6 +53,7 @@ void GVZManifestReader::notifyStartDocument()
     m_depth = 0;
     m_list = kProvideNone;
     m_currentElement.reset();
+    m_rootNamespaces.clear();
 }
 
 void GVZManifestReader::notifyStartElement(const char* name, const char** attributes)
@@ -85,6 +86,8 @@ void GVZManifestReader::startRoot(std::string_view name, const char** attributes
 {
     if (name != "Manifest")
         m_providerFlags = kProvideNone;
+    else
+        addNamespaceDeclarations(attributes, m_rootNamespaces);
     if (!attributes)
         return;
 

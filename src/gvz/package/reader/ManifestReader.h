@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gvz/package/Attributes.h"
 #include "gvz/package/XMLElementBuilder.h"
 #include "gvzcore/xml/XMLCallback.h"
 #include "gvzcore/xml/XMLElement.h"
@@ -60,6 +61,9 @@ public:
     /// Borrows a reader that is given every item first; what it returns is what this one receives.
     void setFilter(GVZManifestReader* filter) noexcept { m_filter = filter; }
     GVZManifestReader* filter() const noexcept { return m_filter; }
+    /// The prefixes and URIs that the root of the document read last declares, in the order of the document; empty for
+    /// a root that is not "Manifest".
+    const NamespaceDeclarations& rootNamespaces() const noexcept { return m_rootNamespaces; }
 
 private:
     void startRoot(std::string_view name, const char** attributes);
@@ -82,6 +86,7 @@ private:
     std::uint32_t m_depth = 0;
     ProviderFlag m_list = kProvideNone;
     std::unique_ptr<GVZXMLBuildable> m_currentElement;
+    NamespaceDeclarations m_rootNamespaces;
 };
 
 } // namespace GVZToolkit
