@@ -86,16 +86,25 @@ bool Attributes::read(std::string_view name, std::vector<GVZString>& words) cons
     return ifPresent(find(name), [&](std::string_view list) { appendWords(list, words); });
 }
 
-void addNamespaceDeclarations(const char** list, NamespaceDeclarations& declared)
+void NamespaceDeclarations::add(const char** attributes)
 {
     constexpr std::string_view kDeclaration = "xmlns:";
-    for (const char** attribute = list; attribute && attribute[0] && attribute[1]; attribute += 2) {
-        const std::string_view name = attribute[0];
-        if (!name.starts_with(kDeclaration))
+    for (const char** attribute = attributes; attribute && attribute[0] && attribute[1]; attribute += 2) {
+        // Every start tag of a content document passes here, and its first letter rules out nearly every name before
+        // the name is measured.
+        const char* name = attribute[0];
+        if (*name != 'x' || !std::string_view(name).starts_with(kDeclaration))
             continue;
-        GVZString prefix(name.substr(kDeclaration.size()));
-        if (std::ranges::find(declared, prefix, &NamespaceDeclarations::value_type::first) == declared.end())
-            declared.emplace_back(std::move(prefix), GVZString(attribute[1]));
+        GVZString prefix(std::string_view(name + kDeclaration.size()));
+        if (m_prefixes.contains(prefix))
+            continue;
+        m_list.emplace_back(prefix, GVZString(attribute[1]));
+        try {
+            m_prefixes.insert(std::move(prefix));
+        } catch (...) {
+            m_list.pop_back();
+            throw;
+        }
     }
 }
 

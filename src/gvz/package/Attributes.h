@@ -8,6 +8,7 @@
 #include <source_location>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,10 +41,27 @@ void appendWords(std::string_view list, std::vector<GVZString>& words);
 /// True for a value that starts with "t", "T", "1", "y" or "Y".
 bool isTrue(std::string_view value) noexcept;
 
-/// Prefixes, without their colons, and the URIs that start tags declare for them, in the order of the document.
-using NamespaceDeclarations = std::vector<std::pair<GVZString, GVZString>>;
-/// Adds the "xmlns:" declarations of an attribute list whose prefixes `declared` lacks; null is empty.
-void addNamespaceDeclarations(const char** list, NamespaceDeclarations& declared);
+/// Prefixes, without their colons, and the URIs that start tags declare for them: the first declaration of each
+/// prefix, in the order of the document.
+class NamespaceDeclarations
+{
+public:
+    using List = std::vector<std::pair<GVZString, GVZString>>;
+
+    /// Adds the "xmlns:" declarations of an attribute list whose prefixes are new; null is empty. A document may
+    /// declare as many prefixes as it has tags, so a prefix is looked up rather than searched for.
+    void add(const char** attributes);
+    void clear() noexcept
+    {
+        m_list.clear();
+        m_prefixes.clear();
+    }
+    const List& list() const noexcept { return m_list; }
+
+private:
+    List m_list;
+    std::unordered_set<GVZString> m_prefixes;
+};
 
 /// One value of an enumeration and the word that stands for it. A table of these serves reading and writing.
 template <class Value>

@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace GVZCore {
@@ -209,7 +208,7 @@ private:
     bool m_loaded = false;
     AddedNamespaces m_namespaces;
     /// The prefixes and URIs that the root of the document declared when it was last read.
-    std::vector<std::pair<GVZString, GVZString>> m_readNamespaces;
+    NamespaceDeclarations::List m_readNamespaces;
 
     std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
     tLibrary m_library;

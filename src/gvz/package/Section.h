@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gvz/package/Attributes.h"
 #include "gvz/package/Source.h"
 #include "gvz/package/XMLElementBuilder.h"
 #include "gvz/package/utility/PropertyContainer.h"
@@ -9,7 +10,6 @@
 
 #include <map>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace GVZToolkit {
@@ -226,7 +226,7 @@ private:
     /// from it or writing made it.
     std::uint8_t m_carriedFields = 0;
     /// The prefixes and URIs that the root of the descriptor declared when it was last read.
-    std::vector<std::pair<GVZString, GVZString>> m_readNamespaces;
+    NamespaceDeclarations::List m_readNamespaces;
     double m_plotOrder = -1;
     GVZSource m_source;
     GVZPackageReader* m_packageReader;

@@ -42,7 +42,7 @@ void GVZContentReader::notifyStartElement(const char* qualifiedName, const char*
     // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
     // declares them when the document is written again.
     if (m_depth != kRootDepth && !m_foreignDocument)
-        addNamespaceDeclarations(attributes, m_rootNamespaces);
+        m_rootNamespaces.add(attributes);
     switch (m_depth++) {
     case kRootDepth:
         startRoot(name, attributes);
@@ -91,7 +91,7 @@ void GVZContentReader::startRoot(std::string_view name, const char** attributes)
         if (attribute == "version" && (m_flags & kProvideVersion))
             provideVersion(m_filter ? m_filter->provideVersion(value.data()) : value.data());
     }
-    addNamespaceDeclarations(attributes, m_rootNamespaces);
+    m_rootNamespaces.add(attributes);
 }
 
 void GVZContentReader::endRoot(const char* name)

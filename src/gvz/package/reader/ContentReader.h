@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gvz/package/Attributes.h"
 #include "gvz/package/Group.h"
 #include "gvz/package/Object.h"
 #include "gvz/package/XMLElementBuilder.h"
@@ -36,7 +37,7 @@ public:
     std::uint32_t providerFlags() const noexcept { return m_flags; }
     /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
     /// element declares first, in the order of the document; empty for a root that is not "Content".
-    const std::vector<std::pair<GVZString, GVZString>>& rootNamespaces() const noexcept { return m_rootNamespaces; }
+    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
 
     void notifyStartElement(const char* name, const char** attributes) override;
     void notifyEndElement(const char* name) override;
@@ -131,7 +132,7 @@ private:
     bool m_foreignDocument = false;
     const tList* m_list = nullptr; // null outside the lists that are asked for
     std::vector<tOpen<GVZPropertySet>> m_open;
-    std::vector<std::pair<GVZString, GVZString>> m_rootNamespaces;
+    NamespaceDeclarations m_rootNamespaces;
 };
 
 } // namespace GVZToolkit

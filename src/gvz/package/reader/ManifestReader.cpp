@@ -87,7 +87,7 @@ void GVZManifestReader::startRoot(std::string_view name, const char** attributes
     if (name != "Manifest")
         m_providerFlags = kProvideNone;
     else
-        addNamespaceDeclarations(attributes, m_rootNamespaces);
+        m_rootNamespaces.add(attributes);
     if (!attributes)
         return;
 

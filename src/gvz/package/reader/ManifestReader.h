@@ -63,7 +63,7 @@ public:
     GVZManifestReader* filter() const noexcept { return m_filter; }
     /// The prefixes and URIs that the root of the document read last declares, in the order of the document; empty for
     /// a root that is not "Manifest".
-    const NamespaceDeclarations& rootNamespaces() const noexcept { return m_rootNamespaces; }
+    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
 
 private:
     void startRoot(std::string_view name, const char** attributes);

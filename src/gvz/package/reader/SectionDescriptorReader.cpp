@@ -11,7 +11,7 @@ void GVZSectionDescriptorReader::notifyStartElement(const char* name, const char
             provideRootElement(name);
         if (m_rootFlags & kRootAttributes)
             _provideAttributes(attributes);
-        addNamespaceDeclarations(attributes, m_rootNamespaces);
+        m_rootNamespaces.add(attributes);
     }
     ++m_depth;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "gvz/Toolkit.h"
+#include "gvz/package/Attributes.h"
 #include "gvzcore/xml/XMLCallback.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace GVZToolkit {
 
@@ -35,7 +34,7 @@ public:
     void setFilter(GVZSectionDescriptorReader* rootFilter) noexcept { m_rootFilter = rootFilter; }
 
     /// The prefixes and URIs that the root of the document read last declares, in the order of the document.
-    const std::vector<std::pair<GVZString, GVZString>>& rootNamespaces() const noexcept { return m_rootNamespaces; }
+    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
 
 protected:
     /// The number of open elements.
@@ -45,7 +44,7 @@ private:
     std::uint32_t m_rootFlags;
     GVZSectionDescriptorReader* m_rootFilter = nullptr;
     std::uint32_t m_depth = 0;
-    std::vector<std::pair<GVZString, GVZString>> m_rootNamespaces;
+    NamespaceDeclarations m_rootNamespaces;
 };
 
 } // namespace GVZToolkit
