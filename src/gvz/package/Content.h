@@ -207,7 +207,8 @@ private:
     GVZPackageReader* m_packageReader = nullptr;
     bool m_loaded = false;
     AddedNamespaces m_namespaces;
-    /// The prefixes and URIs that the root of the document declared when it was last read.
+    /// The prefixes and URIs that the document declared when it was last read: its root's, then the first declaration
+    /// of each other prefix that an inner element made.
     NamespaceDeclarations::List m_readNamespaces;
 
     std::vector<std::unique_ptr<GVZPropertySet>> m_elements; // in filing order, with the shared sets
