@@ -19,7 +19,7 @@ KT_Result KT_LZ_DeCompressor::start()
     if (m_offsets_are_distances) {
         const auto dictionary = KT_Dictionary::for_lz();
         std::ranges::copy(dictionary, m_window.begin());
-        m_delivered = m_decoded = static_cast<int>(dictionary.size());
+        m_delivered = m_cursor.decoded = static_cast<int>(dictionary.size());
     }
     return KT_Result::Success;
 }
@@ -32,7 +32,7 @@ KT_Result KT_LZ_DeCompressor::decompress(int count, int& produced, unsigned char
         slide_window();
         const int wanted = std::min(count - produced, kHistory_Size);
         result = decode(wanted);
-        const int ready = std::min(wanted, m_decoded - m_delivered);
+        const int ready = std::min(wanted, m_cursor.decoded - m_delivered);
         std::memcpy(destination + produced, &m_window[m_delivered], ready);
         m_delivered += ready;
         produced += ready;
@@ -45,79 +45,86 @@ void KT_LZ_DeCompressor::slide_window() noexcept
 {
     if (m_delivered <= 3 * kHistory_Size)
         return;
-    const int dropped = m_decoded - kHistory_Size;
+    const int dropped = m_cursor.decoded - kHistory_Size;
     std::memcpy(m_window.data(), &m_window[dropped], kHistory_Size);
     m_delivered -= dropped;
-    m_decoded -= dropped;
+    m_cursor.decoded -= dropped;
 }
 
-/// Fails only with less than `wanted` bytes ready, so that no result overtakes the bytes before it.
 KT_Result KT_LZ_DeCompressor::decode(int wanted)
 {
-    const int goal = m_delivered + wanted;
-    while (m_decoded < goal) {
-        if (m_stage == Stage::Token || m_stage == Stage::Literal_Count)
-            KT_RETURN_IF_FAILED(decode_token());
-        if (m_stage == Stage::Literals)
-            KT_RETURN_IF_FAILED(decode_literals());
-        if (m_stage == Stage::Match && m_decoded < goal)
-            KT_RETURN_IF_FAILED(decode_match());
+    Cursor at = m_cursor;
+    const KT_Result result = decode(at, m_delivered + wanted);
+    m_cursor = at;
+    return result;
+}
+
+/// Fails only with fewer bytes than `goal` decoded, so that no result overtakes the bytes before it.
+inline KT_Result KT_LZ_DeCompressor::decode(Cursor& at, int goal)
+{
+    while (at.decoded < goal) {
+        if (at.stage == Stage::Token || at.stage == Stage::Literal_Count)
+            KT_RETURN_IF_FAILED(decode_token(at));
+        if (at.stage == Stage::Literals)
+            KT_RETURN_IF_FAILED(decode_literals(at));
+        if (at.stage == Stage::Match && at.decoded < goal)
+            KT_RETURN_IF_FAILED(decode_match(at));
     }
     return KT_Result::Success;
 }
 
-inline KT_Result KT_LZ_DeCompressor::decode_token()
+inline KT_Result KT_LZ_DeCompressor::decode_token(Cursor& at)
 {
-    if (m_stage == Stage::Token) {
-        KT_RETURN_IF_FAILED(buffer_input(1));
-        const unsigned char token = m_input[m_input_start++];
+    if (at.stage == Stage::Token) {
+        KT_RETURN_IF_FAILED(buffer_input(at, 1));
+        const unsigned char token = m_input[at.input_start++];
         if (token == 0) {
             m_context.set_decompression_mode(KT_Stream_Context::kNo_Compression);
             return KT_Result::Compressed_Run_Ended;
         }
-        m_match_code = token >> 4;
-        m_literal_count = token & 0x0F;
-        m_stage = m_literal_count == kExtended ? Stage::Literal_Count : Stage::Literals;
+        at.match_code = token >> 4;
+        at.literal_count = token & 0x0F;
+        at.stage = at.literal_count == kExtended ? Stage::Literal_Count : Stage::Literals;
     }
-    if (m_stage == Stage::Literal_Count) {
-        KT_RETURN_IF_FAILED(buffer_input(1));
-        m_literal_count += m_input[m_input_start++];
-        m_stage = Stage::Literals;
+    if (at.stage == Stage::Literal_Count) {
+        KT_RETURN_IF_FAILED(buffer_input(at, 1));
+        at.literal_count += m_input[at.input_start++];
+        at.stage = Stage::Literals;
     }
     return KT_Result::Success;
 }
 
-inline KT_Result KT_LZ_DeCompressor::decode_literals()
+inline KT_Result KT_LZ_DeCompressor::decode_literals(Cursor& at)
 {
-    KT_RETURN_IF_FAILED(buffer_input(1));
-    const int count = std::min(m_literal_count, m_input_end - m_input_start);
+    KT_RETURN_IF_FAILED(buffer_input(at, 1));
+    const int count = std::min(at.literal_count, at.input_end - at.input_start);
     // What is held ends by kMost_Input_Held, and the buffer has kStride bytes beyond that.
     if (count <= kStride)
-        std::memcpy(&m_window[m_decoded], &m_input[m_input_start], kStride);
+        std::memcpy(&m_window[at.decoded], &m_input[at.input_start], kStride);
     else
-        std::memcpy(&m_window[m_decoded], &m_input[m_input_start], count);
-    m_input_start += count;
-    m_decoded += count;
-    m_literal_count -= count;
-    if (m_literal_count == 0)
-        m_stage = m_match_code == 0 ? Stage::Token : Stage::Match;
+        std::memcpy(&m_window[at.decoded], &m_input[at.input_start], count);
+    at.input_start += count;
+    at.decoded += count;
+    at.literal_count -= count;
+    if (at.literal_count == 0)
+        at.stage = at.match_code == 0 ? Stage::Token : Stage::Match;
     return KT_Result::Success;
 }
 
-inline KT_Result KT_LZ_DeCompressor::decode_match()
+inline KT_Result KT_LZ_DeCompressor::decode_match(Cursor& at)
 {
-    const int operands = operand_bytes();
-    KT_RETURN_IF_FAILED(buffer_input(operands));
-    const unsigned char* operand = &m_input[m_input_start];
-    const int length = m_match_code + kMatch_Length_Bias + (m_match_code == kExtended ? *operand++ : 0);
+    const int operands = operand_bytes(at);
+    KT_RETURN_IF_FAILED(buffer_input(at, operands));
+    const unsigned char* operand = &m_input[at.input_start];
+    const int length = at.match_code + kMatch_Length_Bias + (at.match_code == kExtended ? *operand++ : 0);
     const int offset = operand[0] | operand[1] << 8;
 
-    const int history = std::min(m_decoded, kHistory_Size);
+    const int history = std::min(at.decoded, kHistory_Size);
     if (offset >= history)
         return KT_Result::Corrupt_Data;
     const int distance = m_offsets_are_distances ? offset + 1 : history - offset;
 
-    unsigned char* to = &m_window[m_decoded];
+    unsigned char* to = &m_window[at.decoded];
     const unsigned char* from = to - distance;
     if (distance >= kStride) {
         for (int done = 0; done < length; done += kStride)
@@ -127,33 +134,33 @@ inline KT_Result KT_LZ_DeCompressor::decode_match()
         for (int done = 0; done < length; done += distance + done)
             std::memcpy(to + done, from, std::min(distance + done, length - done));
     }
-    m_decoded += length;
-    m_input_start += operands;
-    m_match_code = 0;
-    m_stage = Stage::Token;
+    at.decoded += length;
+    at.input_start += operands;
+    at.match_code = 0;
+    at.stage = Stage::Token;
     return KT_Result::Success;
 }
 
 /// The bytes that describe the current token's match.
-inline int KT_LZ_DeCompressor::operand_bytes() const noexcept
+inline int KT_LZ_DeCompressor::operand_bytes(const Cursor& at) noexcept
 {
-    return m_match_code == 0 ? 0 : m_match_code == kExtended ? kMost_Operand_Bytes : 2;
+    return at.match_code == 0 ? 0 : at.match_code == kExtended ? kMost_Operand_Bytes : 2;
 }
 
-inline KT_Result KT_LZ_DeCompressor::buffer_input(int needed)
+inline KT_Result KT_LZ_DeCompressor::buffer_input(Cursor& at, int needed)
 {
-    while (m_input_end - m_input_start < needed) {
-        const int held = m_input_end - m_input_start;
+    while (at.input_end - at.input_start < needed) {
+        const int held = at.input_end - at.input_start;
         if (held > 0)
-            std::memmove(m_input.data(), &m_input[m_input_start], held);
+            std::memmove(m_input.data(), &m_input[at.input_start], held);
 
         // The rest of this token and the first byte of the next are certain to come: one read serves a whole token.
         // Held and read together come to `certain` at most, which stays within kMost_Input_Held.
-        const int certain = m_literal_count + operand_bytes() + 1;
+        const int certain = at.literal_count + operand_bytes(at) + 1;
         int delivered = 0;
         const KT_Result result = m_context.actions().read(m_context, certain - held, delivered, &m_input[held]);
-        m_input_start = 0;
-        m_input_end = held + delivered;
+        at.input_start = 0;
+        at.input_end = held + delivered;
         if (delivered == 0 || !result.is_sound())
             return result.as_shortfall();
     }

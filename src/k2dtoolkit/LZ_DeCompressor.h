@@ -43,25 +43,34 @@ private:
         Match,
     };
 
+    /// Where decoding stands. decode() works on a copy of it, which stays in registers across the calls of the read
+    /// action, and stores that back when it stops.
+    struct Cursor
+    {
+        Stage stage = Stage::Token;
+        int literal_count = 0;
+        int match_code = 0;
+        int input_start = 0;
+        int input_end = 0;
+        /// The end of the decoded bytes in the window.
+        int decoded = 0;
+    };
+
     KT_Result decode(int wanted);
-    KT_Result decode_token();
-    KT_Result decode_literals();
-    KT_Result decode_match();
-    KT_Result buffer_input(int needed);
-    int operand_bytes() const noexcept;
+    KT_Result decode(Cursor& at, int goal);
+    KT_Result decode_token(Cursor& at);
+    KT_Result decode_literals(Cursor& at);
+    KT_Result decode_match(Cursor& at);
+    KT_Result buffer_input(Cursor& at, int needed);
+    static int operand_bytes(const Cursor& at) noexcept;
     void slide_window() noexcept;
 
-    Stage m_stage = Stage::Token;
-    int m_literal_count = 0;
-    int m_match_code = 0;
+    Cursor m_cursor;
     bool m_offsets_are_distances = false;
 
     std::array<unsigned char, kMost_Input_Held + kStride> m_input;
-    int m_input_start = 0;
-    int m_input_end = 0;
 
     // Tokens are decoded into the window and handed out from there; it slides when it is full.
     std::array<unsigned char, 4 * kHistory_Size + kLongest_Token_Output + kStride> m_window;
     int m_delivered = 0;
-    int m_decoded = 0;
 };
