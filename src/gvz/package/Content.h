@@ -149,7 +149,8 @@ public:
     void parseAttributeList(const char** attributes) override;
     /// Writes the manifest's entry, the content document, or the instances of the chosen resource.
     void serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags) override;
-    /// Declares a namespace on the root of the content document.
+    /// Declares a namespace on the root of the content document. Throws GVZUnexpectedException for a prefix that is
+    /// declared already, "gvz" and "schemaLocation", which the root declares itself, among them.
     const GVZXMLNamespace* addNamespace(const GVZString& prefix, const GVZString& uri) override;
 
 private:

@@ -6,6 +6,12 @@
 namespace GVZToolkit {
 namespace {
 
+/// Whether the root of a content document declares the prefix itself, whatever else it declares.
+bool declaredByRoot(const GVZString& prefix)
+{
+    return prefix == u"gvz" || prefix == u"schemaLocation";
+}
+
 template <class Element>
 void serializeList(const GVZString& name, const IDIndex<Element>& elements, GVZXMLSerializer& serializer,
                    std::uint32_t flags)
@@ -27,6 +33,9 @@ void serializeList(const GVZString& name, const IDIndex<Element>& elements, GVZX
 
 const GVZXMLNamespace* GVZContent::addNamespace(const GVZString& prefix, const GVZString& uri)
 {
+    // A second declaration of one of these would leave the document malformed.
+    if (declaredByRoot(prefix))
+        throw GVZUnexpectedException(u"This namespace has already been defined.");
     return &m_namespaces.add(prefix, uri);
 }
 
@@ -54,7 +63,7 @@ void GVZContent::serializeDocument(GVZXMLSerializer& serializer, std::uint32_t f
     // What the document read declared, under which its properties keep their attributes, unless it is declared above:
     // the root's own prefix and its schema are written anew, and a prefix that was added takes the added URI.
     for (const auto& [prefix, uri] : m_readNamespaces) {
-        if (!prefix.empty() && prefix != u"gvz" && prefix != u"schemaLocation" && !m_namespaces.contains(prefix))
+        if (!prefix.empty() && !declaredByRoot(prefix) && !m_namespaces.contains(prefix))
             serializer.addAttribute(prefix, uri, Prefix::kXMLNS);
     }
     serializer.addAttribute(u"version", version());

@@ -64,6 +64,18 @@ TEST(Content, DeclaresThePrefixesThatInnerElementsDeclared)
                 testing::HasSubstr(R"( xmlns:my="urn:my" xmlns:our="urn:our" version="2.5"><gvz:Entities>)"));
 }
 
+TEST(Content, RefusesToDeclareAgainAPrefixThatItsRootDeclares)
+{
+    for (const char16_t* prefix : {u"gvz", u"schemaLocation"}) {
+        Library library(kEntity);
+        library.content.load();
+        EXPECT_EQ(thrownBy([&] { library.content.addNamespace(prefix, u"urn:other"); }),
+                  "GVZUnexpectedException: This namespace has already been defined.");
+        // Declared twice, the prefix would make the document malformed.
+        EXPECT_TRUE(passesXmllint(writtenXml(library.content, Serialize::kContent)));
+    }
+}
+
 TEST(Content, ResolvesIdsAtOnceOrWhenTheirListEnds)
 {
     Library library("<Entities><Entity id='early' classRefs='c'/></Entities>"
