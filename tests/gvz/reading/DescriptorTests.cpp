@@ -172,6 +172,20 @@ TEST(Descriptor, DeclaresWhatItsRootDeclaredUnderWhichItsPropertiesKeepAttribute
     EXPECT_EQ(withoutGeneratedIDs(writtenXml(again, Serialize::kDescriptor)), withoutGeneratedIDs(written));
 }
 
+TEST(Descriptor, DeclaresOnItsRootWhatInnerElementsDeclared)
+{
+    GVZEVarnSection sheet({}, {}, nullptr);
+    read(sheet, R"(<Page xmlns:my="urn:my" version="1.2"><Properties xmlns:our="urn:our" xmlns:my="urn:later">)"
+                R"(<Property name="p" value="v" my:x="1" our:y="2"/></Properties><Resources>)"
+                R"(<Resource role="r" href="h" xmlns:their="urn:their"><Properties>)"
+                R"(<Property name="q" value="w" their:z="3"/></Properties></Resource></Resources></Page>)");
+    const std::string written = writtenXml(sheet, Serialize::kDescriptor);
+    // The first declaration of a prefix holds, and the root declares them all for the properties below it.
+    EXPECT_THAT(written, StartsWith(R"(<eVarn:Page xmlns:eVarn="GVZ-eVarn:1.2" xmlns:my="urn:my" )"
+                                    R"(xmlns:our="urn:our" xmlns:their="urn:their" version="1.2" )"));
+    EXPECT_TRUE(passesXmllint(written, XmlNamespaces::kChecked));
+}
+
 TEST(Descriptor, AWhiteSheetStaysWhite)
 {
     GVZEVarnSection sheet({}, {}, nullptr);

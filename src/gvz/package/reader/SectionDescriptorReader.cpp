@@ -11,8 +11,10 @@ void GVZSectionDescriptorReader::notifyStartElement(const char* name, const char
             provideRootElement(name);
         if (m_rootFlags & kRootAttributes)
             _provideAttributes(attributes);
-        m_rootNamespaces.add(attributes);
     }
+    // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
+    // declares them when the descriptor is written again.
+    m_rootNamespaces.add(attributes);
     ++m_depth;
 }
 

@@ -33,7 +33,8 @@ public:
     /// Borrows the root filter. A typed reader hides this by the setter of its own filter.
     void setFilter(GVZSectionDescriptorReader* rootFilter) noexcept { m_rootFilter = rootFilter; }
 
-    /// The prefixes and URIs that the root of the document read last declares, in the order of the document.
+    /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
+    /// element declares first, in the order of the document.
     const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
 
 protected:
