@@ -118,6 +118,20 @@ TEST(ManifestNamespaces, AreDeclaredAsTheDocumentReadDeclaredThem)
     EXPECT_THAT(xml, testing::HasSubstr(R"( my:x="1")"));
 }
 
+TEST(ManifestNamespaces, OfInnerElementsAreDeclaredOnTheRoot)
+{
+    FakePackageReader package{
+        {{"manifest.xml", R"(<gvz:Manifest xmlns:gvz="urn:old" xmlns:my="urn:my" version="6.0">)"
+                          R"(<Interfaces><Interface objectId="a"/></Interfaces>)"
+                          R"(<Properties xmlns:our="urn:our" xmlns:my="urn:later">)"
+                          R"(<Property name="p" value="v" my:x="1" our:y="2"/></Properties></gvz:Manifest>)"}}};
+    const std::string xml = writtenXml(*package.getManifest(), Serialize::kManifest);
+    // The first declaration of a prefix holds.
+    EXPECT_THAT(xml, testing::StartsWith(R"(<gvz:Manifest xmlns:gvz="GVZ-Manifest:6.0" xmlns:my="urn:my" )"
+                                         R"(xmlns:our="urn:our" version=)"));
+    EXPECT_TRUE(passesXmllint(xml, XmlNamespaces::kChecked));
+}
+
 TEST_F(Manifest, TakesNothingFromAnotherRootOrForAClearedFlag)
 {
     GVZManifest manifest(&package);

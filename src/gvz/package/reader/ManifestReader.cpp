@@ -53,12 +53,17 @@ void GVZManifestReader::notifyStartDocument()
     m_depth = 0;
     m_list = kProvideNone;
     m_currentElement.reset();
+    m_foreignDocument = false;
     m_rootNamespaces.clear();
 }
 
 void GVZManifestReader::notifyStartElement(const char* name, const char** attributes)
 {
     const std::string_view element = withoutPrefix(name, kPackagePrefixes);
+    // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
+    // declares them when the manifest is written again.
+    if (m_depth != kRootDepth && !m_foreignDocument)
+        m_rootNamespaces.add(attributes);
     if (m_depth == kRootDepth)
         startRoot(element, attributes);
     else if (m_depth == kListDepth)
@@ -84,7 +89,8 @@ void GVZManifestReader::notifyEndElement(const char* /*name*/)
 
 void GVZManifestReader::startRoot(std::string_view name, const char** attributes)
 {
-    if (name != "Manifest")
+    m_foreignDocument = name != "Manifest";
+    if (m_foreignDocument)
         m_providerFlags = kProvideNone;
     else
         m_rootNamespaces.add(attributes);

@@ -61,8 +61,8 @@ public:
     /// Borrows a reader that is given every item first; what it returns is what this one receives.
     void setFilter(GVZManifestReader* filter) noexcept { m_filter = filter; }
     GVZManifestReader* filter() const noexcept { return m_filter; }
-    /// The prefixes and URIs that the root of the document read last declares, in the order of the document; empty for
-    /// a root that is not "Manifest".
+    /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
+    /// element declares first, in the order of the document; empty for a root that is not "Manifest".
     const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
 
 private:
@@ -86,6 +86,7 @@ private:
     std::uint32_t m_depth = 0;
     ProviderFlag m_list = kProvideNone;
     std::unique_ptr<GVZXMLBuildable> m_currentElement;
+    bool m_foreignDocument = false; // its root is not "Manifest"
     NamespaceDeclarations m_rootNamespaces;
 };
 
