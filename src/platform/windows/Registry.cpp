@@ -133,10 +133,12 @@ bool save(const Keys& keys, const fs::path& path)
     }
     const fs::path draft = fs::path(path).concat(".new");
     constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnly);
+    // A draft that an earlier failure left goes, and so does anything else at its name, so that what is made there is
+    // new: opening a link in its place would write the registry through to the file that it names.
+    unlink(draft.c_str());
+    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
     if (file < 0)
         return false;
-    // A draft that an earlier failure left keeps the mode that it was made with.
     const bool written = fchmod(file, kOwnerOnly) == 0 && writeAll(file, text.view());
     return close(file) == 0 && written && std::rename(draft.c_str(), path.c_str()) == 0;
 }
