@@ -2,6 +2,7 @@
 #include "evarncore/OpenPackage.h"
 #include "evarncore/messages/DisablePageCacheMessage.h"
 #include "evarncore/messages/LoadMessages.h"
+#include "evarncore/messages/SectionMessages.h"
 #include "gvz/package/Section.h"
 
 #include <future>
@@ -268,6 +269,48 @@ TEST(LoaderTest, AnAbortAfterTheLoadHasRecordedItsSuccessFindsNothingToStop)
     EXPECT_THAT(package.heard(),
                 ElementsAre("begin", "resource a", "resource b", "private S_OK", "end S_OK", "complete S_OK"));
     EXPECT_THAT(package.contents().streams, SizeIs(2));
+}
+
+TEST(LoaderTest, ASceneDestroyedWhileALoadedSheetIsShownAgainIsLoadedAnewAfterwards)
+{
+    // A handler of the load's beginning, or of the re-draw, takes the scene away, and the sheet with it.
+    const struct
+    {
+        const char* name;
+        void (*destroyOn)(OpenPackage&, bool&);
+    } cases[] = {
+        {"the beginning of the load",
+         [](OpenPackage& package, bool& armed) {
+             package.on<SectionLoadBeginMessage>([sheet = &package.sheet(), on = &armed](auto&) {
+                 if (std::exchange(*on, false)) {
+                     EXPECT_EQ(sheet->destroyScene(), S_OK);
+                 }
+             });
+         }},
+        {"the beginning of the re-draw",
+         [](OpenPackage& package, bool& armed) {
+             package.on<BeginDrawMessage>([sheet = &package.sheet(), on = &armed](auto&) {
+                 if (std::exchange(*on, false)) {
+                     EXPECT_EQ(sheet->destroyScene(), S_OK);
+                 }
+             });
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("a", ""), graphics("b", "")});
+        ASSERT_EQ(package.load(), S_OK);
+        bool armed = true;
+        row.destroyOn(package, armed);
+
+        // It fails as a load that loses its scene at the beginning of the page does.
+        EXPECT_EQ(package.load(), E_FAIL);
+        EXPECT_FALSE(armed);
+        EXPECT_EQ(loadFlags(package), 0U);
+        ASSERT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+        EXPECT_EQ(package.load(), S_OK);
+        EXPECT_THAT(package.contents().streams, SizeIs(2));
+    }
 }
 
 TEST(LoaderTest, ALoaderThatOutlivesItsSheetDoesNothing)

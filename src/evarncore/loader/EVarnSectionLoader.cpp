@@ -82,7 +82,8 @@ HRESULT EVarnSectionLoader::showAgain()
     data().loadSkipped();
     send(SectionLoadBeginMessage(token(), &m_privateData));
     data().redraw();
-    return S_OK;
+    // A handler of the beginning or of the re-draw may have destroyed the scene, and what it held with it.
+    return data().getLock()->has(SectionState::kLoaded) ? S_OK : E_FAIL;
 }
 
 HRESULT EVarnSectionLoader::loadPage()
