@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <locale>
+#include <thread>
 
 namespace Robustness {
 namespace {
@@ -219,7 +221,12 @@ TEST(HostProcess, AProgramThatTheHostStartsDuringALoadInheritsNoFileOfTheLoad)
     Host::Sheet& sheet = viewer.sheets().front();
     sheet.startLoad();
     const int writer = open(registry.c_str(), O_WRONLY | O_CLOEXEC); // once the load has opened it
-    const int reader = descriptorOf(registry, writer);
+    // The load's open of the pipe ends on its own thread, which may not have its descriptor yet when ours returns.
+    int reader = descriptorOf(registry, writer);
+    for (int wait = 0; reader < 0 && wait < 1000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        reader = descriptorOf(registry, writer);
+    }
     const std::string inherited = "test -e /proc/self/fd/" + std::to_string(reader);
     EXPECT_TRUE(reader >= 0 && std::system(inherited.c_str()) != 0) << reader;
     fs::remove(registry);
