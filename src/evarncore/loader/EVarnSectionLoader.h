@@ -46,6 +46,7 @@ public:
 
 private:
     HRESULT bringIntoScene();
+    /// Draws a loaded sheet again; E_FAIL when a handler of its messages destroyed the scene meanwhile.
     HRESULT showAgain();
     HRESULT loadPage();
     /// S_OK for an item that the host skips, E_ABORT once the load is aborted, and otherwise the first failure or

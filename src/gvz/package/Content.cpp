@@ -128,7 +128,7 @@ void GVZContent::load(GVZContentReader* documentFilter, std::uint32_t flags)
     try {
         parseXMLStream(*stream, reader);
         // The properties keep their attributes under the author's prefixes, which the root written again declares.
-        m_readNamespaces = reader.rootNamespaces();
+        m_readNamespaces = reader.declaredNamespaces();
         // Copies what is missing before it moves anything, so that running out of memory leaves the earlier library
         // whole.
         m_library.takeMissingFrom(earlier);

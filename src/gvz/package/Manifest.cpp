@@ -173,7 +173,7 @@ void GVZManifest::serializeXML(GVZXMLSerializer& serializer, std::uint32_t flags
     serializer.addAttribute(u"gvz", u"GVZ-Manifest:" + version, Prefix::kXMLNS);
     // What the document read declared, under which its properties keep their attributes; its own prefix is declared
     // anew above.
-    for (const auto& [prefix, uri] : rootNamespaces()) {
+    for (const auto& [prefix, uri] : declaredNamespaces()) {
         if (!prefix.empty() && prefix != u"gvz")
             serializer.addAttribute(prefix, uri, Prefix::kXMLNS);
     }

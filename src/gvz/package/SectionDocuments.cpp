@@ -65,10 +65,10 @@ void GVZSection::readDescriptor(GVZSectionDescriptorReader& reader, GVZInputStre
     try {
         parseXMLStream(stream, reader);
     } catch (...) {
-        m_readNamespaces = reader.rootNamespaces();
+        m_readNamespaces = reader.declaredNamespaces();
         throw;
     }
-    m_readNamespaces = reader.rootNamespaces();
+    m_readNamespaces = reader.declaredNamespaces();
 }
 
 void GVZSection::readDescriptor(GVZSectionDescriptorReader& reader, GVZResource& resource)

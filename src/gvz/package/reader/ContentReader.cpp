@@ -29,7 +29,7 @@ struct GVZContentReader::tList
 
 void GVZContentReader::notifyStartDocument()
 {
-    m_rootNamespaces.clear();
+    m_declaredNamespaces.clear();
     m_depth = 0;
     m_foreignDocument = false;
     m_list = nullptr;
@@ -42,7 +42,7 @@ void GVZContentReader::notifyStartElement(const char* qualifiedName, const char*
     // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
     // declares them when the document is written again.
     if (m_depth != kRootDepth && !m_foreignDocument)
-        m_rootNamespaces.add(attributes);
+        m_declaredNamespaces.add(attributes);
     switch (m_depth++) {
     case kRootDepth:
         startRoot(name, attributes);
@@ -91,7 +91,7 @@ void GVZContentReader::startRoot(std::string_view name, const char** attributes)
         if (attribute == "version" && (m_flags & kProvideVersion))
             provideVersion(m_filter ? m_filter->provideVersion(value.data()) : value.data());
     }
-    m_rootNamespaces.add(attributes);
+    m_declaredNamespaces.add(attributes);
 }
 
 void GVZContentReader::endRoot(const char* name)

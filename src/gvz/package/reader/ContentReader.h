@@ -37,7 +37,7 @@ public:
     std::uint32_t providerFlags() const noexcept { return m_flags; }
     /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
     /// element declares first, in the order of the document; empty for a root that is not "Content".
-    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
+    const NamespaceDeclarations::List& declaredNamespaces() const noexcept { return m_declaredNamespaces.list(); }
 
     void notifyStartElement(const char* name, const char** attributes) override;
     void notifyEndElement(const char* name) override;
@@ -132,7 +132,7 @@ private:
     bool m_foreignDocument = false;
     const tList* m_list = nullptr; // null outside the lists that are asked for
     std::vector<tOpen<GVZPropertySet>> m_open;
-    NamespaceDeclarations m_rootNamespaces;
+    NamespaceDeclarations m_declaredNamespaces;
 };
 
 } // namespace GVZToolkit

@@ -54,7 +54,7 @@ void GVZManifestReader::notifyStartDocument()
     m_list = kProvideNone;
     m_currentElement.reset();
     m_foreignDocument = false;
-    m_rootNamespaces.clear();
+    m_declaredNamespaces.clear();
 }
 
 void GVZManifestReader::notifyStartElement(const char* name, const char** attributes)
@@ -63,7 +63,7 @@ void GVZManifestReader::notifyStartElement(const char* name, const char** attrib
     // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
     // declares them when the manifest is written again.
     if (m_depth != kRootDepth && !m_foreignDocument)
-        m_rootNamespaces.add(attributes);
+        m_declaredNamespaces.add(attributes);
     if (m_depth == kRootDepth)
         startRoot(element, attributes);
     else if (m_depth == kListDepth)
@@ -93,7 +93,7 @@ void GVZManifestReader::startRoot(std::string_view name, const char** attributes
     if (m_foreignDocument)
         m_providerFlags = kProvideNone;
     else
-        m_rootNamespaces.add(attributes);
+        m_declaredNamespaces.add(attributes);
     if (!attributes)
         return;
 

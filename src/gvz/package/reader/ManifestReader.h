@@ -63,7 +63,7 @@ public:
     GVZManifestReader* filter() const noexcept { return m_filter; }
     /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
     /// element declares first, in the order of the document; empty for a root that is not "Manifest".
-    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
+    const NamespaceDeclarations::List& declaredNamespaces() const noexcept { return m_declaredNamespaces.list(); }
 
 private:
     void startRoot(std::string_view name, const char** attributes);
@@ -87,7 +87,7 @@ private:
     ProviderFlag m_list = kProvideNone;
     std::unique_ptr<GVZXMLBuildable> m_currentElement;
     bool m_foreignDocument = false; // its root is not "Manifest"
-    NamespaceDeclarations m_rootNamespaces;
+    NamespaceDeclarations m_declaredNamespaces;
 };
 
 } // namespace GVZToolkit

@@ -14,7 +14,7 @@ void GVZSectionDescriptorReader::notifyStartElement(const char* name, const char
     }
     // Properties below keep their attributes under the prefixes that inner elements declare too, and only the root
     // declares them when the descriptor is written again.
-    m_rootNamespaces.add(attributes);
+    m_declaredNamespaces.add(attributes);
     ++m_depth;
 }
 
@@ -26,7 +26,7 @@ void GVZSectionDescriptorReader::notifyEndElement(const char* /*name*/)
 void GVZSectionDescriptorReader::notifyStartDocument()
 {
     m_depth = 0;
-    m_rootNamespaces.clear();
+    m_declaredNamespaces.clear();
 }
 
 } // namespace GVZToolkit

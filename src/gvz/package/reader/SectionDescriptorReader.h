@@ -35,7 +35,7 @@ public:
 
     /// The prefixes and URIs that the document read last declares: those of its root, then each prefix that an inner
     /// element declares first, in the order of the document.
-    const NamespaceDeclarations::List& rootNamespaces() const noexcept { return m_rootNamespaces.list(); }
+    const NamespaceDeclarations::List& declaredNamespaces() const noexcept { return m_declaredNamespaces.list(); }
 
 protected:
     /// The number of open elements.
@@ -45,7 +45,7 @@ private:
     std::uint32_t m_rootFlags;
     GVZSectionDescriptorReader* m_rootFilter = nullptr;
     std::uint32_t m_depth = 0;
-    NamespaceDeclarations m_rootNamespaces;
+    NamespaceDeclarations m_declaredNamespaces;
 };
 
 } // namespace GVZToolkit
