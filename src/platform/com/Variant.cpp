@@ -11,6 +11,33 @@
 
 namespace {
 
+/// Whether a number in the form that from_chars reads, which lies beyond the range of doubles, lies above it rather
+/// than below. That far out only the sign of the power of ten of its first significant digit counts.
+bool aboveTheRange(std::string_view number) noexcept
+{
+    constexpr int kFarOut = 1 << 20;
+    const std::size_t mark = std::min(number.find_first_of("eE"), number.size());
+    std::string_view mantissa = number.substr(0, mark);
+    if (mantissa.starts_with('-'))
+        mantissa.remove_prefix(1);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t whole = mantissa.substr(0, point).find_first_not_of('0');
+    int power = whole < point
+                    ? static_cast<int>(point - whole)
+                    : -static_cast<int>(std::min(mantissa.find_first_not_of('0', point + 1), mantissa.size()));
+
+    std::string_view exponent = number.substr(std::min(mark + 1, number.size()));
+    const bool negative = exponent.starts_with('-');
+    if (negative || exponent.starts_with('+'))
+        exponent.remove_prefix(1);
+    int magnitude = 0;
+    for (const char digit : exponent)
+        magnitude = std::min(magnitude * 10 + (digit - '0'), kFarOut);
+    power += negative ? -magnitude : magnitude;
+    return power > 0;
+}
+
+/// The double nearest to the number that `text` is, or an infinity for one beyond the largest double.
 std::optional<double> numberIn(std::u16string_view text) noexcept
 {
     text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
@@ -32,8 +59,13 @@ std::optional<double> numberIn(std::u16string_view text) noexcept
     double value = 0;
     const RoundingMode nearest(FE_TONEAREST);
     const auto [stop, error] = std::from_chars(narrow.data(), end, value);
-    if (error != std::errc() || stop != end)
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
         return std::nullopt;
+    // Out of range, from_chars leaves the value alone: the number is too large for any type, or nearest to zero.
+    if (error == std::errc::result_out_of_range) {
+        const std::string_view written(narrow.data(), end);
+        value = std::copysign(aboveTheRange(written) ? HUGE_VAL : 0.0, written.starts_with('-') ? -1.0 : 1.0);
+    }
     return value;
 }
 
@@ -135,6 +167,9 @@ HRESULT VariantChangeType(VARIANT* target, const VARIANT* source, std::uint16_t,
     const std::optional<double> number = numberIn(*source);
     if (!number)
         return DISP_E_TYPEMISMATCH;
+    // No text that reads as an infinity is taken, so one is a number beyond the largest double.
+    if (source->vt == VT_BSTR && std::isinf(*number))
+        return DISP_E_OVERFLOW;
     VARIANT converted{};
     const HRESULT result = storeNumber(converted, type, *number);
     return FAILED(result) ? result : VariantCopy(target, &converted);

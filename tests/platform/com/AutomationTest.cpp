@@ -71,6 +71,43 @@ TEST(Variant, RefusesTextThatIsNoNumberForEveryTarget)
     EXPECT_EQ(negative.dblVal, -5);
 }
 
+TEST(Variant, OverflowsForTextBeyondTheLargestDoubleAndGivesZeroBelowTheLeast)
+{
+    const struct
+    {
+        std::u16string_view text;
+        VARTYPE type;
+        HRESULT result;
+        double converted;
+    } cases[] = {
+        {u"1e400"sv, VT_R8, DISP_E_OVERFLOW, 0},
+        {u" -1e400 "sv, VT_R8, DISP_E_OVERFLOW, 0},
+        {u"1000e306"sv, VT_R8, DISP_E_OVERFLOW, 0},
+        {u"1e99999999999999999999"sv, VT_R8, DISP_E_OVERFLOW, 0},
+        {u"1e400"sv, VT_I4, DISP_E_OVERFLOW, 0},
+        {u"+1e400"sv, VT_UI4, DISP_E_OVERFLOW, 0},
+        {u"0.001e310"sv, VT_R8, S_OK, 1e307},
+        {u"1e-400"sv, VT_R8, S_OK, 0},
+        {u"-1e-400"sv, VT_R8, S_OK, -0.0},
+        {u"0.00001e-320"sv, VT_R8, S_OK, 0},
+        {u"1e-99999999999999999999"sv, VT_R8, S_OK, 0},
+        {u"1e-400"sv, VT_I4, S_OK, 0},
+        {u"4.9406564584124654e-324"sv, VT_R8, S_OK, 4.9406564584124654e-324},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.text.begin(), row.text.end()) + " to " + std::to_string(row.type));
+        CComVariant value(row.text);
+        EXPECT_EQ(VariantChangeType(&value, &value, 0, row.type), row.result);
+        EXPECT_EQ(value.vt, SUCCEEDED(row.result) ? row.type : VT_BSTR);
+        if (SUCCEEDED(row.result) && row.type == VT_R8) {
+            EXPECT_EQ(value.dblVal, row.converted);
+            EXPECT_EQ(std::signbit(value.dblVal), std::signbit(row.converted));
+        } else if (SUCCEEDED(row.result)) {
+            EXPECT_EQ(value.lVal, row.converted);
+        }
+    }
+}
+
 TEST(Variant, RoundsToTheNearestWhicheverWayTheHostsThreadRounds)
 {
     const struct
