@@ -267,6 +267,16 @@ TEST(String, WritesNumbersAsTheCRuntimeDoesAndReadsThemBackExactly)
     }
 }
 
+TEST(String, TakesNoDigitsAsOneWhenKeepingThePoint)
+{
+    const std::pair<double, std::u16string_view> cases[] = {
+        {0, u"0."}, {7, u"7."}, {-7, u"-7."}, {0.5, u"0.5"}, {0.05, u"0.05"}, {9.5, u"1.e+01"}, {123456789, u"1.e+08"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(paddedGeneralText(value, 0), text) << value;
+        EXPECT_EQ(paddedGeneralText(value, 1), text) << value;
+    }
+}
+
 /// Texts of eight units to which the standard hash of this toolchain gives a single value. It mixes eight bytes at a
 /// time, by steps that can each be undone, so for any first block there is a second that brings the state to a chosen
 /// value. A document could hold thousands of them, and where they are hashed alike each insertion reads all the others.

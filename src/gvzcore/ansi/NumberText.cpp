@@ -1,5 +1,6 @@
 #include "gvzcore/ansi/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -24,6 +25,7 @@ GVZString generalText(double value, int digits)
 
 GVZString paddedGeneralText(double value, int digits)
 {
+    digits = std::max(digits, 1); // as "%#.0g" takes it
     std::string text = format(value, std::chars_format::scientific, digits - 1);
     if (std::isfinite(value)) {
         constexpr int kSmallestFixedExponent = -4;
