@@ -53,8 +53,11 @@ void forEachRenderable(GVZContentElement& element, const GVZContent& content,
         } else if (const auto* entity = dynamic_cast<const GVZEntity*>(next)) {
             visitObjectsOf(entity);
         } else if (const auto* elementClass = dynamic_cast<const GVZClass*>(next)) {
-            for (const GVZEntity* member : each(content.findEntitiesByClass(elementClass)))
-                visitObjectsOf(member);
+            // An entity is listed once for each time that it names the class.
+            for (const GVZEntity* member : each(content.findEntitiesByClass(elementClass))) {
+                if (walked.insert(member).second)
+                    visitObjectsOf(member);
+            }
             for (GVZFeature* feature : each(content.findFeaturesByClass(elementClass)))
                 visitOnce(*feature);
         } else if (const auto* group = dynamic_cast<const GVZGroup*>(next)) {

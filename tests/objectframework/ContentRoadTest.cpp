@@ -4,6 +4,7 @@
 #include "gvz/package/ContentManager.h"
 #include "gvz/package/Instance.h"
 #include "gvz/package/Role.h"
+#include "support/AllocationCounts.h"
 
 namespace ObjectFramework {
 namespace {
@@ -221,6 +222,37 @@ TEST(ContentRoadTest, AnElementThatIsReachedAgainAddsNothingMore)
         EXPECT_EQ(handed.renderables, renderables);
         EXPECT_EQ(handed.nodes, nodes);
     }
+}
+
+TEST(ContentRoadTest, AnEntityThatNamesItsClassOftenIsWalkedOnce)
+{
+    // Each naming would walk all the objects of the entity again, so that the cost grew with their product.
+    struct Counted : ObservableRenderableProvider
+    {
+        void add(GVZRenderable* /*renderable*/) override { ++count; }
+        int count = 0;
+    };
+    const auto bytesToWalk = [](int namings) {
+        std::string classRefs = "class", objects;
+        for (int i = 1; i < namings; ++i)
+            classRefs += " class";
+        for (int i = 0; i < 1'000; ++i)
+            objects += "<Object id='o" + std::to_string(i) + "' entityRef='entity'/>";
+        PackageBuilder builder;
+        builder.manifestChildren("<Contents><Content href='c.content.xml'/></Contents>")
+            .section({.name = "s"})
+            .add("c.content.xml", "<Content><Classes><Class id='class'/></Classes><Entities><Entity id='entity' "
+                                  "classRefs='" +
+                                      classRefs + "'/></Entities><Objects>" + objects + "</Objects></Content>");
+        const Sheet sheet(builder);
+        const auto observable = observe(sheet, u"class");
+        Counted renderables;
+        const std::size_t before = allocatedBytes;
+        ObservableUtility().getRenderables(observable.get(), &renderables);
+        EXPECT_EQ(renderables.count, 1'000);
+        return allocatedBytes - before;
+    };
+    EXPECT_LT(bytesToWalk(1'000), 2 * bytesToWalk(1));
 }
 
 TEST(ContentRoadTest, AVeryLongChainOfGroupsIsWalked)
