@@ -8,6 +8,8 @@ namespace GVZToolkit {
 namespace OPC {
 
 inline constexpr char16_t kPackageRelationshipsEntry[] = u"_rels/.rels";
+/// Where the targets of the package's own relationships start from.
+inline constexpr char16_t kPackageRoot[] = u"/";
 
 inline constexpr char16_t kRelationshipsNamespace[] = u"http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr char16_t kContentTypesNamespace[] = u"http://schemas.openxmlformats.org/package/2006/content-types";

@@ -29,6 +29,11 @@ public:
     OPCPart* target() const noexcept { return m_target; }
     /// The target part's URI or, without such a part, the text as it was read; a relative one is not resolved.
     GVZString targetURI() const;
+    /// The name of the part that an internal target stands for, seen from the part whose URI is `source` ("/" for the
+    /// package itself): a relative target starts from the folder of `source`, and "." and ".." segments are resolved,
+    /// so that the result begins with "/". An external or empty target, or one with a scheme or an authority, is
+    /// targetURI() as it is.
+    GVZString targetPartName(const GVZString& source) const;
     const GVZString& type() const noexcept { return m_type; }
     TargetMode targetMode() const noexcept { return m_targetMode; }
     const GVZString& id() const noexcept { return m_id; }

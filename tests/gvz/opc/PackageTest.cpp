@@ -68,6 +68,36 @@ TEST(OPCRelationships, AreReadInOrderAndWrittenBack)
               "GVZUnexpectedException: This RelationshipsContainer already contains Relationships.");
 }
 
+TEST(OPCRelationships, NameTheirTargetPartsFromTheirSource)
+{
+    const struct
+    {
+        const char* target;
+        const char* mode;
+        const char16_t* partName;
+    } cases[] = {
+        {"b.xml", "Internal", u"/a/b.xml"},
+        {"./c/../b.xml?q=./#f/..", "Internal", u"/a/b.xml?q=./#f/.."},
+        {"/b.xml", "Internal", u"/b.xml"},
+        {"../../b.xml", "Internal", u"/b.xml"},
+        {"c/.", "Internal", u"/a/c/"},
+        {"b.xml", "External", u"b.xml"},
+        {"http://host/b.xml", "Internal", u"http://host/b.xml"},
+        {"//host/b.xml", "Internal", u"//host/b.xml"},
+        {"", "Internal", u""},
+    };
+    for (const auto& [target, mode, partName] : cases) {
+        const char* attributes[] = {"Target", target, "TargetMode", mode, nullptr};
+        OPCRelationship relationship;
+        relationship.parseAttributeList(attributes);
+        EXPECT_EQ(relationship.targetPartName(u"/a/m.xml"), partName) << target;
+    }
+
+    OPCPart part;
+    part.setName(u"bare");
+    EXPECT_EQ(OPCRelationship(&part, u"t", TargetMode::Internal).targetPartName(u"/a/m.xml"), u"bare");
+}
+
 TEST(OPCRelationships, AreAddedSelectedAndDeletedByTarget)
 {
     OPCPart source, a, b;

@@ -136,6 +136,38 @@ TEST(PackageReader, TellsTheTypesApart)
     }
 }
 
+TEST(PackageReader, TakesRelationshipTargetsFromThePartsTheyStartFrom)
+{
+    const auto withTargets = [](const std::string& sequence, const std::string& properties) {
+        return oneSheet(Layout::kGVZX)
+            .version("7.25")
+            .add("_rels/.rels", relationshipsTo({sequence}, GVZX::kDocumentSequence.uri().toUTF8()))
+            .add(kManifestRelationships, relationshipsTo({properties}, GVZX::kGVZProperties.uri().toUTF8()))
+            .add("GVZProperties.xml", R"(<P><Property name="GVZFormatVersion" value="9.00"/></P>)")
+            .bytes();
+    };
+    const struct
+    {
+        std::string sequence, properties;
+        std::uint32_t version;
+    } cases[] = {
+        {kSequence, kProperties, 725},
+        {"GVZDocumentSequence.gvzseq", "GVZProperties.xml", 725},
+        {"./GVZDocumentSequence.gvzseq", "./GVZProperties.xml", 725},
+        {"gvz/../GVZDocumentSequence.gvzseq", "../1/GVZProperties.xml", 725},
+        {kSequence, "/GVZProperties.xml", 900},
+        {kSequence, "../../../../GVZProperties.xml", 900},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        Opened package(withTargets(row.sequence, row.properties));
+        std::uint32_t version = 0;
+        EXPECT_EQ(thrownBy([&] { version = package.identity().version; }), "nothing");
+        EXPECT_EQ(version, row.version);
+        EXPECT_EQ(package.manifestFailure(), "nothing");
+    }
+}
+
 TEST(PackageReader, OffersThePropertiesOfAPlainGVZXPackageOnly)
 {
     Opened plain(oneSheet(Layout::kGVZX).version("7.25").bytes());
@@ -203,10 +235,14 @@ TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
         {{"/other.cer", "/s.psdsxs"}, xps, false},
         {{"/s.psdsxs"}, std::string(4090, ' ') + xps, false},
         {{"/s.psdsxs"}, '\0' + xps, true},
+        {{"xml-signature/s.psdsxs"}, xps, false},
+        {{"./xml-signature/s.psdsxs"}, xps, false},
     };
     for (const auto& row : cases) {
         PackageBuilder builder = oneSheet(Layout::kGVZX);
-        builder.add(folder + "_rels/origin.psdsor.rels", relationshipsTo(row.targets)).add("s.psdsxs", row.signature);
+        builder.add(folder + "_rels/origin.psdsor.rels", relationshipsTo(row.targets))
+            .add("s.psdsxs", row.signature)
+            .add(folder + "xml-signature/s.psdsxs", row.signature);
         EXPECT_FALSE(Opened(builder.bytes()).identity().hasSignature);
         builder.add(folder + "origin.psdsor", "");
         EXPECT_EQ(Opened(builder.bytes()).identity().hasSignature, row.signedPackage) << &row - cases;

@@ -203,7 +203,7 @@ bool GVZPackageReader::_checkSignatureOrigin()
 bool GVZPackageReader::_checkSignatureRelationships(OPCRelationshipContainer& relationships)
 {
     for (const OPCRelationship* relationship : each(relationships.relationships())) {
-        const GVZString uri = relationship->targetURI();
+        const GVZString uri = relationship->targetPartName(kSignatureOrigin);
         if (uri.view().ends_with(kSignatureExtension)) {
             const auto signature = extract(uri, false);
             return !signature || !containsText(*signature, kXPSNamespaceBase);

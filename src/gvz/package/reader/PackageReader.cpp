@@ -141,7 +141,7 @@ GVZString GVZPackageReader::findGVZXManifest()
         throw GVZUnexpectedException(u"Unable to locate document sequence part");
 
     const auto sequence = allocate<GVZXGVZDocumentSequence>(u"Failed to allocate document sequence");
-    parseEntry(relationships->get()->targetURI(), *sequence);
+    parseEntry(relationships->get()->targetPartName(OPC::kPackageRoot), *sequence);
 
     const auto references = sequence->manifestReferences();
     if (!references->valid())
@@ -175,7 +175,7 @@ GVZXGVZProperties* GVZPackageReader::getGVZProperties()
 
     const auto manifestPart = _getGVZXManifestPart();
     const auto relationships = manifestPart->relationshipsByType(GVZX::kGVZProperties.uri());
-    const GVZString uri = relationships ? relationships->get()->targetURI() : GVZString();
+    const GVZString uri = relationships ? relationships->get()->targetPartName(manifestPart->uri()) : GVZString();
     if (uri.empty())
         return nullptr;
 
