@@ -131,7 +131,12 @@ KT_Result KT_Dash_Pattern::sync(KT_Stream_Context& context) const
 {
     if (equals(context.current_dash_pattern()))
         return KT_Result::Success;
-    context.current_dash_pattern().assign(*this);
+    // A pattern read from a stream may hold an odd count, which assign() refuses by throwing.
+    try {
+        context.current_dash_pattern().assign(*this);
+    } catch (const KT_Result& refused) {
+        return refused;
+    }
     return serialize(context);
 }
 

@@ -29,7 +29,8 @@ public:
     KT_Result serialize(KT_Stream_Context& context) const override;
     KT_Result skip(KT_Opcode& opcode, KT_Stream_Context& context) override;
 
-    /// Makes this the stream's current pattern and writes it, unless it is that already.
+    /// Makes this the stream's current pattern and writes it, unless it is that already. When assign() refuses this
+    /// pattern, answers its KT_Result with nothing changed or written.
     virtual KT_Result sync(KT_Stream_Context& context) const;
     virtual bool equals(const KT_Object& other) const;
     /// Drops the values.

@@ -93,6 +93,21 @@ TEST(DashPattern, RefusesWhatItCannotHold)
     EXPECT_THROW(KT_Dash_Pattern{pattern}, KT_Result);
 }
 
+TEST(DashPattern, ThatWasReadWithAnOddCountIsRefusedBySyncAsAResult)
+{
+    MemoryStream stream(" 5 1,2,3)");
+    KT_Opcode opcode;
+    KT_Dash_Pattern pattern;
+    ASSERT_EQ(pattern.read(opcode, stream), KT_Result::Success);
+    ASSERT_EQ(pattern.count(), 3);
+
+    KT_Result result;
+    EXPECT_NO_THROW(result = pattern.sync(stream));
+    EXPECT_EQ(result, KT_Result::Invalid_Argument);
+    EXPECT_EQ(stream.written, "");
+    EXPECT_TRUE(stream.current_dash_pattern().equals(KT_Dash_Pattern::kNull));
+}
+
 TEST(DashPattern, IsWrittenWithItsValuesUnlessTheStreamKnowsThem)
 {
     const std::int16_t values[] = {10, 5, 10, 5, 10, 5, 2, 2};
