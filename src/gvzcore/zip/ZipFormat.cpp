@@ -47,6 +47,7 @@ private:
 };
 
 constexpr std::size_t kPairBytes = 6;
+constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
 
 /// Whether `text` begins with a high and a low surrogate of three bytes each.
 bool startsWithPair(std::string_view text)
@@ -82,6 +83,45 @@ tZipLocalHeader::tZipLocalHeader(std::span<const std::uint8_t, kBytes> bytes) no
     FieldReader fields(bytes);
     signature = fields.zipGetLong();
     fields.get(*this);
+}
+
+bool tZipLocalHeader::leavesSizesToZip64() const noexcept
+{
+    return compressedSize == kSizeInZip64 || uncompressedSize == kSizeInZip64;
+}
+
+bool tZipLocalHeader::takeZip64Sizes(std::span<const std::uint8_t> extra) noexcept
+{
+    constexpr std::uint16_t kZip64Field = 0x0001;
+    constexpr std::size_t kFieldHeaderBytes = 4;
+    constexpr std::size_t kSizeBytes = 8;
+    while (extra.size() >= kFieldHeaderBytes) {
+        FieldReader fieldHeader(extra);
+        const std::uint16_t id = fieldHeader.zipGetShort();
+        const std::size_t fieldBytes = fieldHeader.zipGetShort();
+        if (fieldBytes > extra.size() - kFieldHeaderBytes)
+            return false;
+        if (id != kZip64Field) {
+            extra = extra.subspan(kFieldHeaderBytes + fieldBytes);
+            continue;
+        }
+
+        std::span<const std::uint8_t> values = extra.subspan(kFieldHeaderBytes, fieldBytes);
+        for (std::uint32_t* size : {&uncompressedSize, &compressedSize}) {
+            if (*size != kSizeInZip64)
+                continue;
+            if (values.size() < kSizeBytes)
+                return false;
+            FieldReader value(values);
+            const std::uint32_t low = value.zipGetLong();
+            if (value.zipGetLong() != 0)
+                return false;
+            *size = low;
+            values = values.subspan(kSizeBytes);
+        }
+        return true;
+    }
+    return false;
 }
 
 tZipFileInfo::tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace GVZCore {
 namespace {
@@ -79,15 +80,24 @@ std::optional<tZipLocalHeader> ZipReader::zipCheckLocalHeader(std::span<const st
     if (bytes.size() < tZipLocalHeader::kBytes + info.nameLength)
         return std::nullopt;
 
-    const tZipLocalHeader header(bytes.first<tZipLocalHeader::kBytes>());
+    tZipLocalHeader header(bytes.first<tZipLocalHeader::kBytes>());
     if (header.signature != tZipLocalHeader::kSignature || header.nameLength != info.nameLength)
         return std::nullopt;
     if (header.method != info.method ||
         (info.method != tZipFileInfo::kStored && info.method != tZipFileInfo::kDeflated))
         return std::nullopt;
-    if (!(header.flags & tZipLocalHeader::kSizesFollowData) &&
-        (header.crc != info.crc || header.compressedSize != info.compressedSize ||
-         header.uncompressedSize != info.uncompressedSize))
+    // A writer that was ready for an entry of 4 GiB or more has left the sizes to the extra field.
+    const bool sizesFollowData = header.flags & tZipLocalHeader::kSizesFollowData;
+    const bool sizesDiffer =
+        header.compressedSize != info.compressedSize || header.uncompressedSize != info.uncompressedSize;
+    if (!sizesFollowData && sizesDiffer && header.leavesSizesToZip64()) {
+        std::vector<std::uint8_t> extra(header.extraLength);
+        const std::uint64_t offset = info.localHeaderOffset + tZipLocalHeader::kBytes + header.nameLength;
+        if (m_archive.readAt(offset, extra) != extra.size() || !header.takeZip64Sizes(extra))
+            return std::nullopt;
+    }
+    if (!sizesFollowData && (header.crc != info.crc || header.compressedSize != info.compressedSize ||
+                             header.uncompressedSize != info.uncompressedSize))
         return std::nullopt;
 
     // No checksum covers the directory, where one wrong byte can give an entry the name of another.

@@ -148,6 +148,34 @@ TEST(Zip, EntriesThatLieAreRefused)
         EXPECT_EQ(outcome(zipArchive({entry, {"next", text}}), entry.name.c_str(), u"key"), expected) << entry.name;
 }
 
+TEST(Zip, LocalSizesLeftToAZip64FieldAreTakenFromIt)
+{
+    const std::string text = noisyText(100);
+    const std::string data = deflated(text);
+    const auto u64 = [](std::uint64_t value) {
+        std::string bytes;
+        for (int i = 0; i < 8; ++i)
+            bytes += static_cast<char>(value >> 8 * i);
+        return bytes;
+    };
+    // Writers that do not know the sizes in advance leave both to the field, uncompressed first.
+    const auto withLocalSizes = [&](const std::string& extra) {
+        std::string archive = zipArchive({{.name = "a", .content = text, .extra = extra}, {"next", "next"}});
+        return archive.replace(18, 8, 8, '\xFF');
+    };
+    const std::string zip64 = "\x01\x00\x10\x00"s;
+    const std::pair<std::string, std::string> cases[] = {
+        {zip64 + u64(text.size()) + u64(data.size()), text},
+        {"\x55\x54\x01\x00x"s + zip64 + u64(text.size()) + u64(data.size()), text},
+        {zip64 + u64(text.size()) + u64(data.size() + 1), kBadHeader},
+        {zip64 + u64(text.size() + 0x100000000) + u64(data.size()), kBadHeader},
+        {zip64.substr(0, 2) + "\x08\x00"s + u64(text.size()), kBadHeader},
+        {"", kBadHeader},
+    };
+    for (const auto& [extra, expected] : cases)
+        EXPECT_EQ(outcome(withLocalSizes(extra), u"a"), expected);
+}
+
 TEST(Zip, TheReadThatReachesADamagedEndFailsAndSoDoesTheNext)
 {
     const auto entry = openZip({{.name = "a", .content = "12345678", .recordedCRC = 1}})->unzip(u"a");
