@@ -146,7 +146,8 @@ public:
     virtual std::unique_ptr<GVZObjectDefinition> getObjectDefinition();
 
     virtual void readContentPresentations(GVZContentPresentationReader& reader, GVZInputStream& stream);
-    /// Reads `resource`, or else every "content presentation" and then every "markup content presentation".
+    /// Reads `resource`, or else every "content presentation" and then every "markup content presentation". A
+    /// presentation resource is read from the package's entry when it has one, whatever its document holds.
     virtual void readContentPresentationResources(GVZContentPresentationReader& reader,
                                                   GVZResource* resource = nullptr);
     /// Reads a presentation resource into its own document, through `filter`.

@@ -13,14 +13,15 @@ void GVZSection::readContentPresentationResources(GVZContentPresentationReader& 
 {
     for (GVZResource* source :
          resourcesToRead(resource, {Role::kContentPresentation, Role::kMarkupContentPresentation})) {
-        // A document is filled afresh from the package's entry. Its own stream would be whatever an earlier, failed
-        // reading left in it, written anew.
+        // A document is read from the package's entry, into itself afresh. Its own stream would be what it holds,
+        // written anew: after a failed reading a part that passes for the whole, and in any case the stream that
+        // writing the package is to take.
         auto* document = dynamic_cast<GVZContentPresentationDocument*>(source);
-        auto stream = document == &reader ? source->GVZResource::getInputStream() : nullptr;
-        if (stream)
+        auto stream = document ? source->GVZResource::getInputStream() : nullptr;
+        if (!stream)
+            stream = openResource(*source); // NOLINT(clang-analyzer-core.NonNullParamChecker): the list holds no null
+        else if (document == &reader)
             document->discardPresentationsRead();
-        else
-            stream = openResource(*source);
         readContentPresentations(reader, *stream);
     }
 }

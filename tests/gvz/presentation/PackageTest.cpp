@@ -97,6 +97,23 @@ TEST_F(SectionPresentations, AreReadFromThePackageAgainAfterAFailure)
     EXPECT_EQ(outline(sound.getPresentations()), "1 =unnamed 2");
 }
 
+TEST_F(SectionPresentations, AreReadIntoAnotherReaderFromThePackage)
+{
+    // Written anew, the document would lose its cut, and an edit would miss the package written next.
+    auto& cut = add("cut", Role::kContentPresentation, kCutOff);
+    EXPECT_THROW(section.loadContentPresentations(), GVZIOException);
+    Document other;
+    EXPECT_THROW(section.readContentPresentationResources(other, &cut), GVZIOException);
+
+    auto& edited = add("edited", Role::kMarkupContentPresentation, kFirst);
+    section.readContentPresentations(nullptr, &edited);
+    edited.addPresentation(std::make_unique<Presentation>(u"", u"added"));
+    Document another;
+    section.readContentPresentationResources(another, &edited);
+    EXPECT_EQ(outline(another.getPresentations()), "p");
+    EXPECT_THAT(readAll(*edited.getInputStream()), HasSubstr(R"(<Presentation id="added"/>)"));
+}
+
 TEST_F(SectionPresentations, NeedAResourceThatIsADocument)
 {
     GVZContentPresentationReader filter;
