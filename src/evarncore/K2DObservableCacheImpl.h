@@ -14,7 +14,7 @@ class GVZSection;
 /// A sheet's observables, found by the stream numbers and node ids that the scene reports.
 ///
 /// The loader's thread renumbers the tokens while the host's thread adds and looks up, so every operation takes the
-/// cache's lock. Whoever walks getTokenMap() during a load must hold() it meanwhile.
+/// cache's lock. Whoever walks getTokenMap() or calls makeMissingTokens() during a load must hold() it meanwhile.
 class K2DObservableCacheImpl final : public ObjectFramework::ObservableCache
 {
 public:

@@ -4,6 +4,7 @@
 #include "objectframework/ObservableUtility.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace ObjectFramework {
@@ -23,17 +24,36 @@ void ObservableCache::add(Observable* observable)
     if (!observable)
         return;
 
-    Entry& entry = enter(*observable);
-    if (!entry.tokens.empty() || !dynamic_cast<ObservableGraphics*>(observable))
+    makeTokens(enter(*observable), *observable);
+}
+
+void ObservableCache::makeMissingTokens()
+{
+    std::exception_ptr failure;
+    for (Entry* entry = m_first; entry; entry = entry->next) {
+        try {
+            makeTokens(*entry, **entry->observable);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ObservableCache::makeTokens(Entry& entry, Observable& observable)
+{
+    if (!entry.tokens.empty() || !dynamic_cast<ObservableGraphics*>(&observable))
         return;
 
     ObservableUtility::TokenCollector collector;
-    _makeToken(observable, &collector);
+    _makeToken(&observable, &collector);
     auto& tokens = collector.getTokens();
     entry.tokens.reserve(tokens.size());
     for (std::unique_ptr<ObservableToken>& token : tokens) {
         token->own(*this);
-        entry.tokens.push_back(m_observableByToken.emplace_hint(m_observableByToken.end(), token.get(), observable));
+        entry.tokens.push_back(m_observableByToken.emplace_hint(m_observableByToken.end(), token.get(), &observable));
         std::ignore = token.release();
     }
 }

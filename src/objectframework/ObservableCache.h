@@ -36,6 +36,10 @@ public:
     /// Becomes the primary owner of `observable` and, if that has graphics and no tokens yet, makes them. When making
     /// them throws, the observable stays in the cache.
     virtual void add(Observable* observable);
+    /// Makes the tokens of every observable with graphics that has none, as of those added before the derived class
+    /// could tell them. Each gets its chance; the first failure is thrown at the end, and its observable stays without
+    /// tokens.
+    void makeMissingTokens();
 
     // Both give null when nothing is equivalent.
     virtual Observable* findByToken(ObservableToken* token);
@@ -86,6 +90,7 @@ private:
     using EntryIndex = std::pmr::unordered_map<const IGVZOwnable*, Entry>;
 
     Entry& enter(Observable& observable);
+    void makeTokens(Entry& entry, Observable& observable);
     void forget(EntryIndex::iterator address) noexcept;
 
     /// Where the nodes of the indexes below come from. The nodes of one index lie together, and go back to the heap in

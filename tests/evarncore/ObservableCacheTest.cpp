@@ -104,6 +104,23 @@ TEST(K2DCacheTest, RegisteringAfterALoadGivesTheStreamsThatItLeftOutThePlacehold
     EXPECT_EQ(labelOf(cache.findByNode(u"b", 1)), "Window");
 }
 
+TEST(K2DCacheTest, TreesBuiltBeforeTheRegistrationLeadToTheirNodesAfterIt)
+{
+    OpenPackage sheet({.sheets = {{{graphics("a", "(Node 1 0 0 4 4)"), objects("a", instance("Door", "1")),
+                                    graphics("m", "(Node 1 0 0 4 4)", "2d vector markup"),
+                                    objects("m", instance("Note", "1"), "markup object definition")}}},
+                       .temporaryDocument = true});
+    InstanceTree* tree = nullptr;
+    ASSERT_EQ(sheet->getInstanceTree(&tree), S_OK);
+    ASSERT_EQ(sheet->getMarkupInstanceTree(&tree), S_OK);
+    EXPECT_EQ(sheet->registerGraphicResources(), S_OK);
+
+    K2DObservableCacheImpl& cache = *sheet->getObservableCache();
+    EXPECT_EQ(labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"m", 1)), "DoorNote");
+    ASSERT_EQ(sheet.load(), S_OK);
+    EXPECT_EQ(labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"m", 1)), "DoorNote");
+}
+
 TEST(K2DCacheTest, AMarkupOfAnUnregisteredResourceFailsItsTreeButNotTheRegistration)
 {
     OpenPackage sheet({.sheets = {{{image("stamp", "raster markup"),

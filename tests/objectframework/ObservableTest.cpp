@@ -136,6 +136,44 @@ TEST_F(ObservableCacheTest, ATokenThatSomeoneElseDeletesIsDropped)
               "GVZUnexpectedException: Unexpected ownable deletion.");
 }
 
+/// Can tell no tokens until it is ready.
+class LateCache : public NodeCache
+{
+public:
+    bool ready = false;
+
+protected:
+    void _makeToken(Observable* observable, ObservableToken::Provider* provider) override
+    {
+        if (ready)
+            NodeCache::_makeToken(observable, provider);
+    }
+};
+
+TEST(ObservableCacheTokens, TokensThatCouldNotBeToldAreMadeLaterForEachThatCanHaveThem)
+{
+    std::deque<GVZInstance> instances;
+    LateCache cache;
+    const auto add = [&](int node, const GVZString& resource) {
+        GVZInstance& instance = instances.emplace_back();
+        instance.setId(GVZString(std::to_string(node)));
+        instance.setNode(node);
+        return ObservableFactory::InstanceBuilder::Build(&instance, nullptr, resource, &cache).get();
+    };
+    Observable* first = add(1, u"R");
+    add(2, u"unknown");
+    Observable* last = add(3, u"R");
+    EXPECT_EQ(cache.find(u"1"), nullptr);
+
+    cache.ready = true;
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(TestSupport::thrownBy([&] { cache.makeMissingTokens(); }), "GVZUnexpectedException: No tokens");
+        EXPECT_EQ(cache.find(u"1"), first);
+        EXPECT_EQ(cache.find(u"3"), last);
+        EXPECT_EQ(cache.getTokenMap().size(), 2U) << "an observable with tokens gets no more";
+    }
+}
+
 /// Gives each observable three tokens: its node, and the node plus 10 and plus 20.
 class ThreeTokenCache : public NodeCache
 {

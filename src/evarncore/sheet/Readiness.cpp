@@ -55,6 +55,9 @@ void ZrEVarnSectionImp::_registerStreams()
             m_observableCache->updateToken(&token);
         }
     }
+    // A tree that was asked for earlier holds observables that got no tokens, as the cache had no section then to tell
+    // their graphics by. One whose stream is not registered still gets none.
+    ignoringFailure([&] { m_observableCache->makeMissingTokens(); });
 }
 
 ResponsePtr ZrEVarnSectionImp::handle(GVZAppEVarnSectionReadyMessage& message)
