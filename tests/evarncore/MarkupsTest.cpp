@@ -1,3 +1,4 @@
+#include "evarncore/K2DObservableCacheImpl.h"
 #include "evarncore/OpenPackage.h"
 #include "evarncore/messages/LoadMessages.h"
 #include "evarncore/messages/MarkupMessages.h"
@@ -358,6 +359,35 @@ TEST(MarkupsTest, AReplacedMarkupLeavesNoPageObjectBehindWhenItsSuccessorGetsNon
     EXPECT_EQ(package->addMarkupResource(newMarkup(u"sheet1/more").release(), successor, object.put(), &replaced),
               S_OK);
     EXPECT_EQ(package->getMarkupResourceItem(&package.resource(u"plan"), item.put()), S_OK);
+}
+
+TEST(MarkupsTest, AMarkupAddedToAnOpenSheetJoinsItsTreeBeforeItIsLoaded)
+{
+    OpenPackage package(markedUp());
+    struct Definition : GVZResource
+    {
+        std::unique_ptr<GVZInputStream> getInputStream(bool) override
+        {
+            return streamOver(*objects("extra", instance("memo", "1"), "markup object definition").content);
+        }
+    };
+    std::unique_ptr<GVZResource> stream = newMarkup(u"sheet1/extra");
+    stream->setObjectID(u"extra");
+    stream->setMIME(u"application/x-k2d");
+    auto definition = std::make_unique<Definition>();
+    definition->setRole(Role::kMarkupObjectDefinition);
+    definition->setHRef(u"sheet1/extra-objects");
+
+    CComPtr<IDispatch> object;
+    std::uint64_t replaced = 0;
+    GVZResource* markup = stream.get();
+    ASSERT_EQ(package->addMarkupResource(stream.release(), nullptr, object.put(), &replaced), S_OK);
+    ASSERT_EQ(package->addMarkupResource(definition.release(), markup, object.put(), &replaced), S_OK);
+    package->releaseMarkupInstanceTree();
+    EXPECT_EQ(markupsOf(package.sheet()), "memo cloud stamp");
+    ObservableUtility::LabelCollector label;
+    ObservableUtility().getLabel(package->getObservableCache()->findByNode(u"extra", 1), &label);
+    EXPECT_EQ(label.getLabel(), u"memo");
 }
 
 TEST(MarkupsTest, BeforeALoadAMarkupHasNoPageObject)

@@ -147,6 +147,11 @@ HRESULT ZrEVarnSectionImp::addMarkupResource(GVZResource* resource, GVZResource*
                 resource->setParentObjectID(parent->objectID());
             *addResult = reinterpret_cast<std::uintptr_t>(
                 section->addResource(resource, /*own=*/true, /*replace=*/true, /*deleteReplaced=*/false));
+            // Like the sheet's own streams, one that joins it stands for its markups before it is loaded.
+            if (m_observableCache) {
+                const auto held = m_observableCache->hold();
+                _registerStream(*resource);
+            }
         }
 
         const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();

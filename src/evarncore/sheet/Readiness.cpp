@@ -49,15 +49,19 @@ void ZrEVarnSectionImp::_registerStreams()
     // A load may be under way or over, and a stream that it has numbered must not fall back to the placeholder. One
     // that it left out still needs the placeholder, or no observable that it draws could have tokens.
     const auto held = m_observableCache->hold();
-    for (auto [href, resource] : each(_boundSection().getResourcesByHREF())) {
-        if (drawsObservables(*resource) && !m_observableCache->findNumber(resource->objectID())) {
-            K2DObservableToken token(K2DObservableToken::kPlaceholder, resource->objectID());
-            m_observableCache->updateToken(&token);
-        }
-    }
+    for (auto [href, resource] : each(_boundSection().getResourcesByHREF()))
+        _registerStream(*resource);
     // A tree that was asked for earlier holds observables that got no tokens, as the cache had no section then to tell
     // their graphics by. One whose stream is not registered still gets none.
     ignoringFailure([&] { m_observableCache->makeMissingTokens(); });
+}
+
+void ZrEVarnSectionImp::_registerStream(const GVZResource& resource)
+{
+    if (drawsObservables(resource) && !m_observableCache->findNumber(resource.objectID())) {
+        K2DObservableToken token(K2DObservableToken::kPlaceholder, resource.objectID());
+        m_observableCache->updateToken(&token);
+    }
 }
 
 ResponsePtr ZrEVarnSectionImp::handle(GVZAppEVarnSectionReadyMessage& message)

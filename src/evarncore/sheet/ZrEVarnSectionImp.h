@@ -229,6 +229,9 @@ private:
     // Readiness.cpp
 
     void _registerStreams();
+    /// Gives a stream that can stand for observables the placeholder, unless the cache knows it. The caller holds the
+    /// cache.
+    void _registerStream(const GVZResource& resource);
     void _deliverPaper();
     void _rebuildStandardTree();
 
