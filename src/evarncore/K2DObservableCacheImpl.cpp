@@ -86,6 +86,12 @@ Observable* K2DObservableCacheImpl::findObservable(Observable* observable)
     return ObservableCache::findObservable(observable);
 }
 
+ObservableInstance* K2DObservableCacheImpl::findAdopted(GVZInstance* instance)
+{
+    const auto held = hold();
+    return ObservableCache::findAdopted(instance);
+}
+
 void K2DObservableCacheImpl::notifyOwnableDeletion(IGVZOwnable& ownable)
 {
     const auto held = hold();

@@ -8,8 +8,9 @@
 #include <unordered_map>
 
 namespace GVZToolkit {
+class GVZInstance;
 class GVZSection;
-}
+} // namespace GVZToolkit
 
 /// A sheet's observables, found by the stream numbers and node ids that the scene reports.
 ///
@@ -38,6 +39,7 @@ public:
     adopt(std::unique_ptr<ObjectFramework::ObservableInstance> observable) override;
     ObjectFramework::Observable* findByToken(ObjectFramework::ObservableToken* token) override;
     ObjectFramework::Observable* findObservable(ObjectFramework::Observable* observable) override;
+    ObjectFramework::ObservableInstance* findAdopted(GVZToolkit::GVZInstance* instance) override;
     void notifyOwnableDeletion(GVZCore::IGVZOwnable& ownable) override;
 
 protected:

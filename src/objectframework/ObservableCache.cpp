@@ -78,6 +78,14 @@ ObservableInstance& ObservableCache::adopt(std::unique_ptr<ObservableInstance> o
     return *held;
 }
 
+ObservableInstance* ObservableCache::findAdopted(GVZToolkit::GVZInstance* instance)
+{
+    // No resource id comes before the empty one.
+    ObservableInstanceSurrogate key(instance);
+    const auto first = m_adopted.lower_bound(&key);
+    return first != m_adopted.end() && (*first)->item() == instance ? *first : nullptr;
+}
+
 bool ObservableCache::ByIdentity::operator()(const ObservableInstance* a, const ObservableInstance* b) const
 {
     return a->item() == b->item() ? a->resourceID() < b->resourceID() : std::less{}(a->item(), b->item());

@@ -64,6 +64,9 @@ public:
     /// for the very same instance and resource. Returns the one that it holds. Declared last, so that it takes no place
     /// among the operations above.
     virtual ObservableInstance& adopt(std::unique_ptr<ObservableInstance> observable);
+    /// The observable that adopt() holds for `instance` itself, of the resource first in order; null when there is
+    /// none. An equivalent one may be that of another instance with the same id. Declared last, as adopt() is.
+    virtual ObservableInstance* findAdopted(GVZToolkit::GVZInstance* instance);
 
 private:
     using Observables = std::pmr::multiset<Observable*, tPointeeLess>;

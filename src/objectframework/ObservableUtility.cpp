@@ -174,7 +174,13 @@ void ObservableUtility::getGraphics(Observable* observable, ObservableCache* cac
         getInstances(observable, &instances, section);
         for (GVZInstance* instance : instances.getInstances()) {
             ObservableInstanceSurrogate key(instance);
-            if (auto* graphics = dynamic_cast<ObservableGraphics*>(cache->findObservable(&key)))
+            Observable* found = cache->findObservable(&key);
+            // Instances of other resources may have the same id, and the first of them is equivalent to them all.
+            if (instanceOf(found) != instance) {
+                if (Observable* own = cache->findAdopted(instance))
+                    found = own;
+            }
+            if (auto* graphics = dynamic_cast<ObservableGraphics*>(found))
                 provider->add(graphics);
         }
     }

@@ -125,6 +125,21 @@ TEST(ContentRoadTest, RepeatedIdsDoNotMultiplyTheObservables)
     EXPECT_THAT(graphicsIDsOf(observe(sheet, u"door").get(), sheet.section), ElementsAre(1, 2));
 }
 
+TEST(ContentRoadTest, AnElementLeadsToItsOwnInstancesWhereOthersOfOtherResourcesShareTheirIds)
+{
+    const Sheet sheet(packageWith(definition("s/a", "a", "R") + definition("s/b", "b", "Q"))
+                          .add("s/a", instances("<Instance id='i' renderableRef='door' node='1'/>"))
+                          .add("s/b", instances("<Instance id='i' renderableRef='hinge' node='5'/>")));
+    NodeCache cache;
+    build(sheet, {}, {}, &cache);
+    for (const auto& [element, node, resource] : {std::tuple(u"door", u"1", u"R"), std::tuple(u"hinge", u"5", u"Q")}) {
+        const auto observable = observe(sheet, element);
+        ObservableUtility::GraphicsCollector graphics;
+        ObservableUtility().getGraphics(observable.get(), &cache, &graphics, sheet.section);
+        EXPECT_THAT(graphics.getGraphics(), ElementsAre(cache.find(node, resource))) << GVZString(element).toUTF8();
+    }
+}
+
 TEST(ContentRoadTest, ANodeLeadsToItsPropertiesAndGraphicsUntilTreeAndCacheGo)
 {
     const Sheet sheet(package());
