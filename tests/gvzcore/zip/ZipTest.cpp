@@ -159,14 +159,16 @@ TEST(Zip, LocalSizesLeftToAZip64FieldAreTakenFromIt)
         return bytes;
     };
     // Writers that do not know the sizes in advance leave both to the field, uncompressed first.
+    constexpr std::size_t kFirstLocalSizes = 18; // the compressed and uncompressed sizes of the first local header
     const auto withLocalSizes = [&](const std::string& extra) {
         std::string archive = zipArchive({{.name = "a", .content = text, .extra = extra}, {"next", "next"}});
-        return archive.replace(18, 8, 8, '\xFF');
+        return archive.replace(kFirstLocalSizes, 8, 8, '\xFF');
     };
-    const std::string zip64 = "\x01\x00\x10\x00"s;
+    const std::string zip64 = "\x01\x00\x10\x00"s;      // the zip64 field's id and its length, 16
+    const std::string timestamp = "\x55\x54\x01\x00x"s; // another field, of one byte, before it
     const std::pair<std::string, std::string> cases[] = {
         {zip64 + u64(text.size()) + u64(data.size()), text},
-        {"\x55\x54\x01\x00x"s + zip64 + u64(text.size()) + u64(data.size()), text},
+        {timestamp + zip64 + u64(text.size()) + u64(data.size()), text},
         {zip64 + u64(text.size()) + u64(data.size() + 1), kBadHeader},
         {zip64 + u64(text.size() + 0x100000000) + u64(data.size()), kBadHeader},
         {zip64.substr(0, 2) + "\x08\x00"s + u64(text.size()), kBadHeader},
