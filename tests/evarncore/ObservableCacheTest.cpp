@@ -121,6 +121,23 @@ TEST(K2DCacheTest, TreesBuiltBeforeTheRegistrationLeadToTheirNodesAfterIt)
     EXPECT_EQ(labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"m", 1)), "DoorNote");
 }
 
+TEST(K2DCacheTest, StreamsOfEitherFormLeadToTheirNodesBeforeAndAfterALoad)
+{
+    ResourceText variant = graphics("a", "(Node 1 0 0 4 4)");
+    variant.mime = "application/x-k2d-s";
+    OpenPackage sheet({.sheets = {{{variant, objects("a", instance("Door", "1")), graphics("b", "(Node 1 0 0 4 4)"),
+                                    objects("b", instance("Window", "1"))}}},
+                       .temporaryDocument = true});
+    EXPECT_EQ(sheet->registerGraphicResources(), S_OK);
+    K2DObservableCacheImpl& cache = *sheet->getObservableCache();
+    EXPECT_EQ(cache.findNumber(u"a"), kPlaceholder);
+    InstanceTree* tree = nullptr;
+    ASSERT_EQ(sheet->getInstanceTree(&tree), S_OK);
+    EXPECT_EQ(labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"b", 1)), "DoorWindow");
+    ASSERT_EQ(sheet.load(), S_OK);
+    EXPECT_EQ(labelOf(cache.findByNode(u"a", 1)) + labelOf(cache.findByNode(u"b", 1)), "DoorWindow");
+}
+
 TEST(K2DCacheTest, AMarkupOfAnUnregisteredResourceFailsItsTreeButNotTheRegistration)
 {
     OpenPackage sheet({.sheets = {{{image("stamp", "raster markup"),

@@ -8,12 +8,14 @@
 
 namespace {
 
-/// Whether the nodes of the resource can stand for observables.
+/// Whether the nodes of the resource can stand for observables: a K2D stream in either of the forms that a load draws.
 bool drawsObservables(const GVZResource& resource)
 {
     const GVZString& role = resource.role();
+    const GVZString& mime = resource.mime();
     return (role == Role::kGraphics2D || role == Role::kVectorMarkup2D || role == Role::kVectorOverlay2D) &&
-           resource.mime() == GraphicsType::kStream && dynamic_cast<const GVZGraphicResource*>(&resource);
+           (mime == GraphicsType::kStream || mime == GraphicsType::kStreamVariant) &&
+           dynamic_cast<const GVZGraphicResource*>(&resource);
 }
 
 } // namespace
