@@ -195,12 +195,13 @@ bool GVZContent::unloadResourceInstances(const GVZString& resourceID, bool refus
 
 void GVZContent::changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID)
 {
-    const auto entry = m_resourceInstances.find(oldObjectID);
-    if (entry == m_resourceInstances.end() || oldObjectID == newObjectID)
+    if (oldObjectID == newObjectID)
         return;
-
-    m_resourceInstances[newObjectID].takeFrom(entry->second);
-    m_resourceInstances.erase(entry);
+    if (const auto entry = m_resourceInstances.find(oldObjectID); entry != m_resourceInstances.end()) {
+        m_resourceInstances[newObjectID].takeFrom(entry->second);
+        m_resourceInstances.erase(entry);
+    }
+    // A resource may be recorded before any of its instances is filed.
     if (m_loadedResources.erase(oldObjectID) != 0)
         m_loadedResources.insert(newObjectID);
 }

@@ -98,7 +98,7 @@ public:
     tFound<GVZInstance> findInstancesByResourceID(const GVZString& resourceID) const;
     /// Whether any instance of the resource is filed, be it by a read that failed later.
     bool isResourceLoaded(const GVZString& resourceID) const { return m_resourceInstances.contains(resourceID); }
-    /// Files the instances of the old id under the new one, after any that are there.
+    /// Files the instances of the old id under the new one, after any that are there, and moves its record as loaded.
     void changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID);
     /// Chooses the resource whose instances the section content form writes.
     void setInstanceResourceID(GVZString resourceID) noexcept { m_instanceResourceID = std::move(resourceID); }

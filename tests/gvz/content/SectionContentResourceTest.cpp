@@ -91,6 +91,20 @@ TEST_F(SectionContentResource, InstancesFollowItsObjectId)
     EXPECT_EQ(ids(resource->content()->findInstancesByResourceID(u"renamed")), "i");
 }
 
+TEST_F(SectionContentResource, ItsRecordAsLoadedFollowsItsObjectIdBeforeItHasInstances)
+{
+    const auto resource = build();
+    resource->content()->load();
+    resource->content()->recordLoadedResource(u"r");
+    resource->setObjectID(u"renamed");
+    readInstances(*resource->content(), u"renamed", instance("i", "f"));
+
+    // The stream that the package holds lacks the instance that lives in the content.
+    EXPECT_EQ(resource->content()->loadedResources(), std::set<GVZString>{u"renamed"});
+    EXPECT_THAT(readAll(*resource->getInputStream()),
+                testing::HasSubstr(R"(<gvz:Instances><gvz:Instance id="i" renderableRef="f" node="0"/>)"));
+}
+
 TEST_F(SectionContentResource, WritesItsStreamOnlyWhenRecordedAsLoaded)
 {
     const auto resource = buildFilled();
