@@ -29,10 +29,11 @@ protected:
         return list.as<IZrCollection>();
     }
 
-    static CComPtr<IZrPageView2> viewObject(const char16_t* name, double x1, double y1, double x2, double y2)
+    static CComPtr<IZrPageView2> viewObject(const char16_t* name, double x1, double y1, double x2, double y2,
+                                            ZrViewKind kind = ZrViewKind::kExtents)
     {
         auto view = created<IZrPageView2>(CLSID_ZrPageView);
-        view->Set(ZrViewKind::kExtents, x1, y1, x2, y2, CComBSTR(name).get());
+        view->Set(kind, x1, y1, x2, y2, CComBSTR(name).get());
         return view;
     }
 };
@@ -159,6 +160,11 @@ TEST_F(Views, ANamedViewThatTheSceneIsNotShownHoldsBackNoReportOfTheScene)
     constexpr double kInfinite = std::numeric_limits<double>::infinity();
     EXPECT_EQ(m_sheet->setView(viewObject(u"Refused", 0, 0, kInfinite, 1).get()), S_OK);
     showsRectangle("1,2,3,6", "1.000000,2.000000,3.000000,6.000000");
+
+    // A view known only by its name is not handed to the scene at all.
+    EXPECT_EQ(m_sheet->setView(viewObject(u"Elsewhere", 0, 0, 0, 0, ZrViewKind::kByName).get()), S_OK);
+    EXPECT_EQ(current(), "Elsewhere");
+    showsRectangle("1,2,3,7", "1.000000,2.000000,3.000000,7.000000");
 }
 
 TEST(ViewsOnTwoThreads, TheHostNeverSeesHalfOfAViewThatTheSceneReports)

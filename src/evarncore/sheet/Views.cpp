@@ -51,14 +51,17 @@ HRESULT ZrEVarnSectionImp::_setView(IUnknown* object)
         return E_FAIL;
     const CComBSTR name = nameOf(*view);
     EVarnBox paper;
+    bool shown = false;
     {
         // The view may be the section's own, which the loader's thread changes under this lock.
         const auto state = m_view.lock();
         paper = cornersOf(*view);
+        shown = isOfKind(*view, ZrViewKind::kExtents);
         state->current = view;
-        state->fromHost |= !name.empty();
+        // Only a rectangle goes to the scene; a view of another kind brings no report that could be its own.
+        state->fromHost |= shown && !name.empty();
     }
-    if (isOfKind(*view, ZrViewKind::kExtents)) {
+    if (shown) {
         // A rectangle that the scene does not show brings no report of it, so the next report is the scene's own.
         if (!_expectScene() || FAILED(m_scene->SetViewFromPaper(paper.lower, paper.upper, name.get())))
             m_view.lock()->fromHost = false;
