@@ -96,6 +96,19 @@ TEST_F(Views, ANamedViewOfTheHostStaysCurrentUntilTheSceneMovesOn)
     EXPECT_THAT(m_sheet.heard(), ElementsAre("Mine", "Unlisted"));
 }
 
+TEST_F(Views, ANameThatTheDrawingLacksIsNotShownHoweverOftenItIsAskedFor)
+{
+    load();
+    ASSERT_EQ(set("Entrance"), S_OK);
+    m_sheet.heard();
+    for (int request = 0; request < 2; ++request) {
+        EXPECT_EQ(set("Lacking"), S_OK);
+        EXPECT_EQ(current(), "Entrance") << request;
+    }
+    EXPECT_EQ(shown(), (EVarnBox{{100, 50}, {300, 200}}));
+    EXPECT_THAT(m_sheet.heard(), IsEmpty());
+}
+
 TEST_F(Views, ANameGivenBeforeTheLoadIsShownOnceTheDrawingDefinesIt)
 {
     EXPECT_EQ(set("Entrance"), S_OK);

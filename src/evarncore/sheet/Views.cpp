@@ -114,8 +114,12 @@ HRESULT ZrEVarnSectionImp::_setViewString(std::u16string_view text)
 
 HRESULT ZrEVarnSectionImp::_applyViewString(std::u16string_view text)
 {
-    if (const auto known = itemByKey(bagItem(m_bag, EVarnCoreUtil::kVIEWS).get(), text))
-        return _setView(known.get());
+    if (const auto known = itemByKey(bagItem(m_bag, EVarnCoreUtil::kVIEWS).get(), text)) {
+        // A view known only by its name is one that the scene was handed below and has not found in the drawing.
+        const auto view = known.as<IZrPageView2>();
+        if (!view || !isOfKind(*view, ZrViewKind::kByName))
+            return _setView(known.get());
+    }
     if (const std::optional<EVarnBox> paper = ViewString::rectangleIn(text))
         return _expectScene() ? m_scene->SetViewFromPaper(paper->lower, paper->upper, u"") : E_FAIL;
 
