@@ -129,6 +129,33 @@ TEST(ThumbnailTest, AReplacementPassesOverAThumbnailThatWentWithAnother)
     EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), ElementsAre(replacement));
 }
 
+TEST(ThumbnailTest, AReplacementThatGoesWithAnOldThumbnailIsNeitherAddedNorTouched)
+{
+    struct Keeper : GVZImageResource
+    {
+        std::unique_ptr<GVZResource> dependent;
+    };
+    for (const bool listed : {true, false}) {
+        OpenPackage sheet({graphics("plan", "")});
+        sheet.note<ThumbnailChangedMessage>([](auto&) { return "changed"; });
+        GVZSection& section = *sheet->getToolkitSection();
+        auto keeper = std::make_unique<Keeper>();
+        keeper->setRole(Role::kThumbnail);
+        keeper->setHRef(u"sheet1/a");
+        keeper->dependent = std::make_unique<GVZImageResource>();
+        keeper->dependent->setRole(Role::kThumbnail);
+        keeper->dependent->setHRef(u"sheet1/b");
+        GVZResource* replacement = keeper->dependent.get();
+        section.addResource(std::move(keeper));
+        if (listed)
+            section.addResource(replacement, /*own=*/false);
+
+        EXPECT_TRUE(sheet->setThumbnail(replacement)) << listed;
+        EXPECT_THAT(toVector(section.findResourcesByRole(Role::kThumbnail)), IsEmpty()) << listed;
+        EXPECT_THAT(sheet.heard(), ElementsAre("changed")) << listed;
+    }
+}
+
 TEST(ThumbnailTest, OnlyAToolkitExceptionBecomesTheAnswerOfAReplacement)
 {
     OpenPackage sheet({image("small", "thumbnail")});

@@ -6,6 +6,7 @@
 #include "gvz/package/GraphicResource.h"
 #include "gvz/package/Section.h"
 #include "gvzapp/Section.h"
+#include "gvzcore/Owner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,26 @@ std::uint32_t pixelsBetween(double from, double to) noexcept
 {
     return static_cast<std::uint32_t>(std::abs(wholePixels(from) - wholePixels(to)));
 }
+
+/// Learns whether a resource is deleted while it lives.
+class DeletionWatch final : public GVZOwner
+{
+public:
+    explicit DeletionWatch(GVZResource& resource) : m_resource(&resource) { resource.addOwner(*this); }
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+    ~DeletionWatch() override
+    {
+        if (m_resource)
+            m_resource->removeOwner(*this);
+    }
+
+    bool deleted() const noexcept { return !m_resource; }
+    void notifyOwnableDeletion(IGVZOwnable&) override { m_resource = nullptr; }
+
+private:
+    GVZResource* m_resource;
+};
 
 } // namespace
 
@@ -70,12 +91,13 @@ void ThumbnailAccess::setThumbnail(GVZResource* resource)
         return;
 
     discardTempFile();
+    const DeletionWatch replacement(*resource);
     for (GVZResource* thumbnail : toVector(section->findResourcesByRole(Role::kThumbnail))) {
-        // Deleting one may delete others, which have left the section by then.
+        // Deleting one may delete others, which have left the section by then: the new one among them.
         if (thumbnail != resource && section->holdsResource(*thumbnail))
             section->_detachResource(thumbnail, /*deleteIfOwned=*/true);
     }
-    if (!section->holdsResource(*resource))
+    if (!replacement.deleted() && !section->holdsResource(*resource))
         section->addResource(resource, /*own=*/true);
 
     if (auto* shown = dynamic_cast<ZrSection*>(&m_section))

@@ -36,7 +36,8 @@ public:
     void discardTempFile() noexcept { m_tempFile.reset(); }
 
     /// Makes `resource` the toolkit section's own and only thumbnail, and sends ThumbnailChangedMessage. Does nothing
-    /// for null, or without a toolkit section.
+    /// for null, or without a toolkit section. When deleting the old thumbnails deletes `resource` too, the section is
+    /// left without one.
     void setThumbnail(GVZResource* resource);
 
 private:
