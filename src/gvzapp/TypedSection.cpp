@@ -1,5 +1,6 @@
 #include "gvzapp/TypedSection.h"
 
+#include "gvz/package/Section.h"
 #include "gvzcore/io/ReadFully.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ bool offersStreamOpeningWith(const GVZAppResourceAvailableMessage& message, std:
     std::string head = allocating(u"Failed to allocate buffer", [&] { return std::string(longest, '\0'); });
     head.resize(readFully(*stream, head));
     return std::ranges::any_of(openings, [&](std::string_view opening) { return head.starts_with(opening); });
+}
+
+bool listsNoResources(const GVZToolkit::GVZSection& section)
+{
+    return section.resourceCount() == 0;
 }
 
 } // namespace GVZApplicationFramework

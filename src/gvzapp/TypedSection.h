@@ -40,6 +40,8 @@ public:
 
 /// Whether the stream that `message` offers begins with one of `openings`; false when it offers none.
 bool offersStreamOpeningWith(const GVZAppResourceAvailableMessage& message, std::span<const std::string_view> openings);
+/// Whether `section` has no resources, and so none whose announcement makes its application section ready.
+bool listsNoResources(const GVZToolkit::GVZSection& section);
 
 /// Handles the messages of `Kind` as `Base` does the generic ones, and recognises the section's descriptor in a stream
 /// whose name it does not know, as when the package is read without its manifest.
@@ -130,7 +132,14 @@ private:
         if (response.status == GVZAppMessage::Response::kContinue && this->isBoundTo(message.section) &&
             readOfferedDescriptor(message, filter)) {
             this->m_descriptorRead = true;
-            this->notifyResourcesReady();
+            // The announcement of the last resource makes the section ready; a descriptor that lists none leaves
+            // nothing to announce, so the section says so itself.
+            const GVZToolkit::GVZSection* read = this->getToolkitSection();
+            const bool listsNone = read && listsNoResources(*read);
+            if (this->notifyResourcesReady() && listsNone) {
+                if (const ResponsePtr ready = this->ask(GVZAppSectionReadyMessage(this)))
+                    response.status = ready->status;
+            }
         }
     }
 };

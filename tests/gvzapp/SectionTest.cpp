@@ -133,6 +133,26 @@ TEST_P(SectionRoadTest, ADamagedDescriptorFailsItsOwnSheetOnly)
     EXPECT_EQ(thrownBy([&] { package.deliver(damaged); }) == "nothing", GetParam());
 }
 
+TEST_P(SectionRoadTest, ASectionWhoseDescriptorListsNoResourcesBecomesReadyOnce)
+{
+    OpenPackage package(PackageBuilder()
+                            .section({.type = kGlobalType, .name = "g", .descriptor = global("")})
+                            .section({.name = "s", .descriptor = page("")}),
+                        GetParam());
+    auto& shared = package.addGlobal(u"g");
+    auto& sheet = package.addSheet(u"s");
+    int globalReady = 0;
+    int sheetReady = 0;
+    Listener<GVZAppEVarnGlobalSectionReadyMessage> served(shared, [&](auto&) { ++globalReady; });
+    Listener<GVZAppEVarnSectionReadyMessage> ready(sheet, [&](auto&) { ++sheetReady; });
+
+    package.document->announce(package.manifest);
+    EXPECT_TRUE(package.deliver(shared));
+    EXPECT_TRUE(package.deliver(sheet));
+    EXPECT_EQ(globalReady, 1);
+    EXPECT_EQ(sheetReady, 1);
+}
+
 TEST_P(SectionRoadTest, TheHostMayFilterOrRefuseTheDescriptor)
 {
     struct Filter : GVZEVarnSectionDescriptorReader
