@@ -44,6 +44,8 @@ public:
 
     /// Asks the observable at most once.
     const GVZString& getLabel() override;
+    /// Shows `pooled`, a text of the GVZStringPool, in place of what the observable would give.
+    void showPooledLabel(const GVZString& pooled) noexcept { m_label = &pooled; }
 
     InstanceTreeNode* getParent() const noexcept { return m_parent; }
     void setParent(InstanceTreeNode* parent) noexcept { m_parent = parent; }

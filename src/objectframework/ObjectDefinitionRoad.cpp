@@ -21,12 +21,15 @@ public:
 
     InstanceTreeNode::Subtree enter(GVZDefinedObjectInstance& instance)
     {
+        Visit* repeated = nullptr;
         if (mayRecur(instance)) {
-            const auto [visit, isFirst] = m_isOnPath.try_emplace(&instance, false);
-            if (std::exchange(visit->second, true))
+            const auto [visit, isFirst] = m_visits.try_emplace(&instance);
+            if (std::exchange(visit->second.isOnPath, true))
                 return nullptr;
-            if (!isFirst)
+            if (!isFirst) {
                 countRepeat(instance);
+                repeated = &visit->second;
+            }
         }
 
         InstanceTreeNode::Subtree node = makeNode();
@@ -37,6 +40,8 @@ public:
             u"Unable to create an ObservableLegacyStoredInstance.", &instance, m_definition, *resourceID));
         if (m_cache)
             cacheObservableOf(*node);
+        if (repeated)
+            shareLabel(*node, repeated->label);
         return node;
     }
 
@@ -51,10 +56,16 @@ public:
     void leave(const GVZDefinedObjectInstance& instance)
     {
         if (mayRecur(instance))
-            m_isOnPath[&instance] = false;
+            m_visits[&instance].isOnPath = false;
     }
 
 private:
+    struct Visit
+    {
+        bool isOnPath = false;
+        const GVZString* label = nullptr; // pooled, once a repeat has asked for it
+    };
+
     /// Only somebody's child can be met a second time.
     static bool mayRecur(const GVZDefinedObjectInstance& instance) { return instance.getParent() != nullptr; }
 
@@ -64,6 +75,16 @@ private:
         m_repeats += 1 + instance.childInstances().size() + instance.nodes().chars() / kFewestCharsPerNodeID;
         if (m_repeats > ObservableFactory::kMaxRepeats)
             throw GVZOverflowException(u"The object definition repeats too many shared instances.");
+    }
+
+    /// The repeats of an instance show the label that the first of them found: each node would otherwise read all the
+    /// properties of the instance, its object and its sets again. The label of a node made without one is pooled.
+    static void shareLabel(InstanceTreeNode& node, const GVZString*& label)
+    {
+        if (label)
+            node.showPooledLabel(*label);
+        else
+            label = &node.getLabel();
     }
 
     /// The cache takes the observable over, and the node takes it back however that ends: left with the cache, it
@@ -83,7 +104,7 @@ private:
     GVZObjectDefinition* m_definition;
     const ObservableFactory::ObjectDefinitionFilter* m_filter;
     ObservableCache* m_cache;
-    std::unordered_map<const GVZDefinedObjectInstance*, bool> m_isOnPath; // for each child met so far
+    std::unordered_map<const GVZDefinedObjectInstance*, Visit> m_visits; // for each child met so far
     std::size_t m_repeats = 0;
 };
 

@@ -280,5 +280,30 @@ TEST(ObjectDefinitionRoadTest, ChildrenSharedLevelUponLevelAreRefused)
               "GVZOverflowException: The object definition repeats too many shared instances.");
 }
 
+TEST(ObjectDefinitionRoadTest, AnInstanceThatManyParentsNameIsLabelledOnce)
+{
+    // Each label is found among all the properties of the instance, its object and its sets. Worked out again for each
+    // node, it made showing a tree cost the number of its nodes times that of those properties.
+    const auto bytesToBuildAndLabel = [](int parents, int properties) {
+        std::string instances = "<Instance id='shared' object='o' nodes='1'/>", expected;
+        for (int i = 0; i < parents; ++i) {
+            instances += instance("p" + std::to_string(i), "2", "shared");
+            expected += (i ? " p" : "p") + std::to_string(i) + "(Door)";
+        }
+        std::string own = property("name", "Door");
+        for (int i = 0; i < properties; ++i)
+            own += property("p" + std::to_string(i), "v");
+        const Definition source(instances, u"R",
+                                "<Objects><Object id='o'><Properties>" + own + "</Properties></Object></Objects>");
+        const std::size_t before = allocatedBytes;
+        EXPECT_EQ(outline(*source.build()->getRoot()), expected);
+        return allocatedBytes - before;
+    };
+    const auto bytesForProperties = [&](int parents) {
+        return bytesToBuildAndLabel(parents, 1'000) - bytesToBuildAndLabel(parents, 0);
+    };
+    EXPECT_LT(bytesForProperties(100), 2 * bytesForProperties(2));
+}
+
 } // namespace
 } // namespace ObjectFramework
