@@ -87,20 +87,28 @@ void provideInstances(GVZContentElement& element, const GVZContent& content, con
     });
 }
 
-/// Fills `merged` with what the object definition of a stored instance knows of it; false for any other observable.
-bool mergeStoredProperties(const Observable* observable, GVZPropertyPtrContainer& merged)
+/// Fills `merged` with what the object definition of a stored instance knows of it, or with the part of that which
+/// `wanted` takes; false for any other observable.
+bool mergeStoredProperties(const Observable* observable, GVZPropertyPtrContainer& merged,
+                           bool (*wanted)(const GVZString& name) = nullptr)
 {
     const auto* stored = dynamic_cast<const ObservableLegacyStoredInstance*>(observable);
     if (!stored || !stored->objectDefinition() || !stored->instance())
         return false;
-    stored->objectDefinition()->getInstanceProperties(*stored->instance(), merged);
+    stored->objectDefinition()->getInstanceProperties(*stored->instance(), merged, wanted);
     return true;
+}
+
+/// A label is looked for among a few names, and an object may have thousands of properties for each of its instances.
+bool namesALabel(const GVZString& name)
+{
+    return name == u"name" || name == u"_name" || name == u"Name";
 }
 
 bool provideLabelFrom(const GVZPropertyContainer& properties, ObservableLabelProvider& provider)
 {
     for (const auto [name, property] : each(properties.getProperties())) {
-        if ((name == u"name" || name == u"_name" || name == u"Name") && !property->value().empty()) {
+        if (namesALabel(name) && !property->value().empty()) {
             provider.add(property->value());
             return true;
         }
@@ -243,7 +251,7 @@ void ObservableUtility::getLabel(Observable* observable, ObservableLabelProvider
         return;
 
     GVZPropertyPtrContainer merged;
-    if (!mergeStoredProperties(observable, merged) || !provideLabelFrom(merged, *provider))
+    if (!mergeStoredProperties(observable, merged, namesALabel) || !provideLabelFrom(merged, *provider))
         provideLabelFrom(*defined, *provider);
 }
 

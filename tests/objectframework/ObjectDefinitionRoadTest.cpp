@@ -305,5 +305,35 @@ TEST(ObjectDefinitionRoadTest, AnInstanceThatManyParentsNameIsLabelledOnce)
     EXPECT_LT(bytesForProperties(100), 2 * bytesForProperties(2));
 }
 
+TEST(ObjectDefinitionRoadTest, TheLabelsOfAnObjectsInstancesLeaveItsOtherPropertiesAlone)
+{
+    // A label is looked for among a few names. Gathering all the properties of the object for each instance made
+    // showing a tree cost the number of its instances times that of the object's properties.
+    const auto bytesToBuildAndLabel = [](int instances, int properties) {
+        std::string listed, expected;
+        for (int i = 0; i < instances; ++i) {
+            listed += "<Instance id='i" + std::to_string(i) + "' object='o' nodes='1'/>";
+            expected += i ? " Door" : "Door";
+        }
+        std::string own;
+        for (int i = 0; i < properties; ++i)
+            own += property("p" + std::to_string(i), "v");
+        const Definition source(listed, u"R",
+                                "<Properties id='set'>" + property("Name", "Door") +
+                                    "</Properties><Objects><Object id='o'><Properties refs='set'>" + own +
+                                    property("name", "") + "</Properties></Object></Objects>");
+        const std::size_t before = allocatedBytes;
+        EXPECT_EQ(outline(*source.build()->getRoot()), expected);
+        return allocatedBytes - before;
+    };
+    const auto bytesForProperties = [&](int instances) {
+        return bytesToBuildAndLabel(instances, 1'000) - bytesToBuildAndLabel(instances, 0);
+    };
+    // Each property still passes by each label, but none is gathered, which took a container's slot and more.
+    const double perInstanceAndProperty =
+        static_cast<double>(bytesForProperties(100) - bytesForProperties(2)) / (98 * 1'000);
+    EXPECT_LT(perInstanceAndProperty, 16);
+}
+
 } // namespace
 } // namespace ObjectFramework

@@ -70,15 +70,21 @@ void GVZObjectDefinition::getRootInstances(std::vector<GVZDefinedObjectInstance*
 }
 
 GVZPropertyContainer& GVZObjectDefinition::getInstanceProperties(const GVZDefinedObjectInstance& instance,
-                                                                 GVZPropertyContainer& container) const
+                                                                 GVZPropertyContainer& container,
+                                                                 bool (*wanted)(const GVZString& name)) const
 {
+    // A property replaces only one of its own category and name, so leaving the others out changes nothing of it.
+    const auto offer = [&](const GVZString& name, GVZProperty* property) {
+        if (!wanted || wanted(name))
+            container.addProperty(property, false);
+    };
     const auto add = [&](const GVZDefinedObject& element, const std::vector<const _tPropertySet*>& strongestFirst) {
         for (const _tPropertySet* set : strongestFirst | std::views::reverse) {
             for (const auto& property : set->properties)
-                container.addProperty(property.get(), false);
+                offer(property->name(), property.get());
         }
         for (const auto [name, property] : each(element.getProperties()))
-            container.addProperty(property, false);
+            offer(name, property);
     };
 
     // The sets are found from the strongest down, so the first place at which one is met is the last at which it

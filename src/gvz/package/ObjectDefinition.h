@@ -31,9 +31,12 @@ public:
 
     /// Offers `container` the instance's properties, without ownership and weakest first: the shared sets of its
     /// object, the object's own, the instance's shared sets, the instance's own. A set comes after the sets that it
-    /// includes, and one that is reached twice at its last place only. The object counts once it is linked.
+    /// includes, and one that is reached twice at its last place only. The object counts once it is linked. With
+    /// `wanted`, only the properties whose names it takes are offered, which is what the whole offer would leave of
+    /// them.
     GVZPropertyContainer& getInstanceProperties(const GVZDefinedObjectInstance& instance,
-                                                GVZPropertyContainer& container) const;
+                                                GVZPropertyContainer& container,
+                                                bool (*wanted)(const GVZString& name) = nullptr) const;
     /// The same into a new container, which holds copies.
     std::unique_ptr<GVZPropertyContainer> getInstanceProperties(const GVZDefinedObjectInstance& instance) const;
 
