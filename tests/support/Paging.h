@@ -48,6 +48,7 @@ public:
         m_previous.adapter().commit();
     }
     void rollback() override { m_previous.adapter().rollback(); }
+    void discard(std::int32_t key) noexcept override { m_previous.adapter().discard(key); }
 
     static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 

@@ -30,6 +30,10 @@ public:
     virtual void begin() {}
     virtual void commit() {}
     virtual void rollback() {}
+
+    /// The record under `key` will never be read again, so the key may be given to a later new record. Called outside
+    /// a batch.
+    virtual void discard(std::int32_t /*key*/) noexcept {}
 };
 
 class GVZPagingAdapter : public GVZInputAdapter, public GVZOutputAdapter

@@ -35,7 +35,7 @@ public:
     }
     GVZProxy& operator=(const GVZProxy&) = delete;
 
-    /// The store has no delete: what it holds of the object is just never read again.
+    /// What the store holds of the object is never read again, and its key goes back to the store for reuse.
     ~GVZProxy()
     {
         if (!m_place.isMade())
@@ -43,6 +43,8 @@ public:
         const auto lock = GVZMemoryManager::instance().lock();
         if (isInMemory())
             release();
+        if (m_place.key() != kNoArchiveKey)
+            GVZMemoryManager::instance().adapter().discard(m_place.key());
     }
 
     template <class Reader>

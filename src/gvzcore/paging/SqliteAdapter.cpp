@@ -108,7 +108,9 @@ void GVZSqliteAdapter::load(std::int32_t key, std::vector<char>& bytes)
 
 std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t key)
 {
-    const std::int64_t used = key == kNoArchiveKey ? nextKey++ : key;
+    // A discarded key is taken only once its record is pending: until then a failure leaves it free.
+    const bool reused = key == kNoArchiveKey && !m_discarded.empty();
+    const std::int64_t used = reused ? m_discarded.back() : key == kNoArchiveKey ? nextKey++ : key;
     if (used > std::numeric_limits<std::int32_t>::max())
         throw GVZIOException(u"Insertion failed");
 
@@ -121,6 +123,8 @@ std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t
         m_pendingBytes.resize(offset);
         throw GVZIOException(u"Insertion failed");
     }
+    if (reused)
+        m_discarded.pop_back();
     if (!m_inBatch || m_pending.size() == kRowsPerInsert)
         writePending();
     return static_cast<std::int32_t>(used);
@@ -148,6 +152,12 @@ void GVZSqliteAdapter::rollback()
     // After some failures, a full disk among them, SQLite has rolled back by itself.
     if (!sqlite3_get_autocommit(m_database.get()))
         write(m_rollback.get());
+}
+
+void GVZSqliteAdapter::discard(std::int32_t key) noexcept
+{
+    // Without room to remember it, the key is just not reused.
+    ignoringFailure([&] { m_discarded.push_back(key); });
 }
 
 void GVZSqliteAdapter::writePending()

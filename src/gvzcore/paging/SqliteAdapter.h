@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace GVZCore {
 
 /// A store in one table of a private temporary database, which is gone when the adapter is. Records are never
-/// deleted. Used by one thread at a time; every failure is a GVZIOException.
+/// deleted, but a new record takes the key of a discarded one where there is one, so that the table holds no more
+/// records than were ever needed at once. Used by one thread at a time; every failure is a GVZIOException.
 ///
 /// Between begin() and commit(), records are written many to a statement: the manager pages out thousands at a time,
 /// and a statement of its own would cost each record more than its writing does. A failure may therefore be reported
@@ -24,12 +25,14 @@ public:
 
     /// Throws for a key that the store does not hold.
     void load(std::int32_t key, std::vector<char>& bytes) override;
-    /// New keys count up from 1 across the process.
+    /// A new key is the last one discarded, or else counts up from 1 across the process.
     std::int32_t save(const std::vector<char>& bytes, std::int32_t key) override;
 
     void begin() override;
     void commit() override;
     void rollback() override;
+
+    void discard(std::int32_t key) noexcept override;
 
 private:
     struct Close
@@ -62,6 +65,7 @@ private:
     bool m_inBatch = false;
     std::vector<Pending> m_pending;
     std::vector<char> m_pendingBytes;
+    std::vector<std::int32_t> m_discarded;
 };
 
 } // namespace GVZCore

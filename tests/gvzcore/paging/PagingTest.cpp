@@ -254,3 +254,32 @@ TEST(Paging, AFullDiskLosesNothing)
     }
     texts.expectIntact();
 }
+
+/// A viewer builds and drops models for as long as it runs: what the store holds of a dropped object makes room for
+/// what comes later, so that the store is as large as the most that it holds at once, not as all that it ever held.
+TEST(Paging, AStoreThatObjectsLeaveStaysAsLargeAsWhatItHoldsAtOnce)
+{
+    // A store of its own, so that what other tests left in theirs takes no room.
+    struct OwnStore
+    {
+        OwnStore()
+        {
+            strategy.setPageOutLimit(100);
+            strategy.setKeepLimit(10);
+            GVZMemoryManager::instance().attachStrategy(strategy);
+        }
+        ~OwnStore() { GVZMemoryManager::instance().attachStrategy(previous); }
+
+        GVZPagingStrategyBase& previous = GVZMemoryManager::instance().strategy();
+        GVZSqliteAdapter adapter;
+        GVZNruStrategy strategy{adapter};
+    } const store;
+    const FullDisk disk(rlim_t{4} << 20);
+
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        NumberedTexts texts;
+        ASSERT_EQ(thrownBy([&] { texts.growTo(5'000); }), "nothing");
+        texts.expectIntact();
+    }
+}
