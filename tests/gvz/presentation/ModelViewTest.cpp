@@ -188,6 +188,29 @@ TEST(ModelView, RefusesChangesThatCannotStand)
     EXPECT_THROW(ReadModelView("<CuttingPlane><Channel type='bump'/></CuttingPlane>").node(), std::bad_cast);
 }
 
+TEST(ModelView, KeepsEveryBitOfItsResetFlags)
+{
+    // The flags are 32 bits that the node does not interpret; they come as the unsigned number or the signed one.
+    const std::pair<std::string, std::uint32_t> cases[] = {
+        {"5", 5U},
+        {"-1", 0xFFFFFFFFU},
+        {"2147483648", 0x80000000U},
+        {"4294967295", 0xFFFFFFFFU},
+        {"-2147483648", 0x80000000U},
+        {" +12 ", 12U},
+    };
+    for (const auto& [text, flags] : cases) {
+        Document document;
+        parseXml(documentOfNodes("<ModelViewNode id='m' resetFlags='" + text + "'/>"), document);
+        auto& node = dynamic_cast<ModelView&>(*document.getNode(u"m"));
+        EXPECT_EQ(node.resetFlags(), flags) << text;
+
+        Document again;
+        parseXml(documentOfNodes(written(static_cast<Node&>(node))), again);
+        EXPECT_EQ(dynamic_cast<ModelView&>(*again.getNode(u"m")).resetFlags(), flags) << text;
+    }
+}
+
 TEST(ModelView, DeclaresItsNamespacesInPrefixOrder)
 {
     ModelView node(u"", u"m");
