@@ -43,6 +43,11 @@ public:
     }
     /// Whether addNamespace() has declared the prefix, which comes without its colon.
     bool declaresNamespace(const GVZString& prefix) const { return m_namespaces.contains(prefix); }
+    /// Whether addNamespace() has declared the prefix, which comes without its colon, for this very URI.
+    bool declaresNamespace(const GVZString& prefix, const GVZString& uri) const
+    {
+        return m_namespaces.contains(prefix, uri);
+    }
     /// The prefix that an attribute of a start tag declares, without its colon; empty for any other attribute.
     static std::string_view declaredPrefix(std::string_view attribute) noexcept
     {

@@ -8,6 +8,7 @@
 #include "gvz/presentation/utility/ModelSceneReader.h"
 
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -208,17 +209,24 @@ void GVZContentPresentationReader::Reading::readUserAttributes(const Attributes&
     if (!node)
         return;
     // The node writes the attributes under their prefixes, so it declares what only an element around it declared. What
-    // this element declares stays among its attributes, and is written with them.
+    // this element declares stays among its attributes, and is written with them. A prefix that the node binds to
+    // another namespace is bound again among the change's attributes, once for the element.
+    std::set<GVZString> rebound;
     for (const auto [name, value] : attributes) {
         const std::size_t colon = name.find(':');
         if (colon == 0 || colon == std::string_view::npos)
             continue;
         const GVZString prefix(name.substr(0, colon));
         const auto declarations = m_declarations.find(prefix);
-        if (declarations == m_declarations.end() || declarations->second.empty() || node->declaresNamespace(prefix))
+        if (declarations == m_declarations.end() || declarations->second.empty())
             continue;
-        if (const Declaration& innermost = declarations->second.back(); innermost.depth != m_depth)
+        const Declaration& innermost = declarations->second.back();
+        if (innermost.depth == m_depth || node->declaresNamespace(prefix, innermost.uri))
+            continue;
+        if (!node->declaresNamespace(prefix))
             node->addNamespace(prefix, innermost.uri);
+        else if (rebound.insert(prefix).second)
+            m_sceneReader.keepDeclaration(prefix, innermost.uri);
     }
 }
 

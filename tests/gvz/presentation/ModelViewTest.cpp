@@ -249,6 +249,25 @@ TEST(ModelView, DeclaresThePrefixesThatItsUserAttributesTakeFromTheElementsAroun
     EXPECT_TRUE(passesXmllint(output, XmlNamespaces::kChecked)) << output;
 }
 
+TEST(ModelView, KeepsEachUserAttributeInTheNamespaceThatItWasReadIn)
+{
+    // "b" is bound by the node and "c" by the first colour, and the second colour binds both to other namespaces.
+    const std::string text = documentOfNodes(compact(R"(
+        <ModelViewNode xmlns:b="urn:b" id="m"><ModelScene><InstanceAttributes id="i">
+          <Color mask="0" xmlns:c="urn:c"><Channels/><UserAttributes b:x="1" c:y="2"/></Color>
+          <Color mask="0" xmlns:b="urn:other-b" xmlns:c="urn:other-c"><Channels/><UserAttributes b:x="3" c:y="4" c:z="5"/></Color>
+        </InstanceAttributes></ModelScene></ModelViewNode>)"));
+    Document document;
+    parseXml(text, document);
+
+    const std::string output = written(document.documentSerializer());
+    EXPECT_THAT(output, testing::HasSubstr(R"(<ModelViewNode xmlns:b="urn:b" xmlns:c="urn:c" id="m">)"));
+    EXPECT_THAT(output, testing::HasSubstr(R"(<UserAttributes b:x="1" c:y="2"/>)"));
+    EXPECT_THAT(output, testing::HasSubstr(R"(<UserAttributes b:x="3" c:y="4" c:z="5" xmlns:b="urn:other-b" )"
+                                           R"(xmlns:c="urn:other-c"/>)"));
+    EXPECT_TRUE(passesXmllint(output, XmlNamespaces::kChecked)) << output;
+}
+
 TEST(ModelView, HasNoHandlersOrStreamFormsBeyondItsOwn)
 {
     ModelView node;

@@ -22,6 +22,11 @@ public:
     }
 
     bool contains(const GVZString& prefix) const { return m_byPrefix.contains(prefix); }
+    bool contains(const GVZString& prefix, const GVZString& uri) const
+    {
+        const auto entry = m_byPrefix.find(prefix);
+        return entry != m_byPrefix.end() && entry->second.uri() == uri;
+    }
 
     auto begin() const noexcept { return m_byPrefix.begin(); }
     auto end() const noexcept { return m_byPrefix.end(); }

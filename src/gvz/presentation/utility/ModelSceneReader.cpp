@@ -184,6 +184,12 @@ GVZModelScene* ModelSceneReader::readUserAttributes(const Attributes& attributes
     return m_scene;
 }
 
+void ModelSceneReader::keepDeclaration(const GVZString& prefix, const GVZString& uri)
+{
+    if (auto* change = dynamic_cast<GVZModelSceneChangeHandler*>(m_change.get()))
+        change->addUserAttribute(prefix, uri, GVZString(Prefix::kXMLNS));
+}
+
 void ModelSceneReader::hold(GVZModelScene& scene, std::unique_ptr<BBaseOpcodeHandler> change) noexcept
 {
     m_scene = &scene;

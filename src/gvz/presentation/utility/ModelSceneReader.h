@@ -24,6 +24,9 @@ public:
     /// Gives the change that is being held, if any, those of the attributes that have a prefix. Returns the scene of
     /// that change, or null when there is none.
     GVZModelScene* readUserAttributes(const Attributes& attributes);
+    /// Gives the change that is being held, if any, a declaration of `prefix` (without its colon) for `uri`, which is
+    /// written with its user attributes.
+    void keepDeclaration(const GVZString& prefix, const GVZString& uri);
 
 private:
     void hold(GVZModelScene& scene, std::unique_ptr<BBaseOpcodeHandler> change) noexcept;
