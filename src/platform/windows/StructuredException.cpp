@@ -22,11 +22,18 @@
 
 namespace {
 
+/// How often ours can be reached at once: each time that the host installs a handler over ours and hands faults on to
+/// it, ours stays where it is when the last translator goes, and the next one installs ours again.
+constexpr std::size_t kMostInstallations = 16;
+
 struct Fault
 {
     int signal;
     std::uint32_t code;
-    struct sigaction hosts = {};
+    /// What each installation of ours found, the earliest first.
+    std::array<struct sigaction, kMostInstallations> hosts = {};
+    /// The installations that can still be reached.
+    std::size_t installations = 0;
 };
 
 std::array<Fault, 4> g_faults{{{SIGSEGV, EXCEPTION_ACCESS_VIOLATION},
@@ -47,6 +54,9 @@ std::array<CodeRange, 8> g_foreignCode{};
 
 // In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
 [[gnu::tls_model("initial-exec")]] thread_local ScopedSeTranslator::Translator t_translator = nullptr;
+/// How many of the host's handlers this thread runs for ours: a host's handler that hands the fault on reaches the
+/// installation of ours that it was installed over.
+[[gnu::tls_model("initial-exec")]] thread_local std::size_t t_handingOn = 0;
 
 bool wasSent(const siginfo_t& info) noexcept
 {
@@ -73,7 +83,13 @@ bool isForeignCode(std::uintptr_t instruction) noexcept
 
 void passToHost(const Fault& fault, siginfo_t* info, void* context)
 {
-    const struct sigaction& hosts = fault.hosts;
+    const std::size_t depth = t_handingOn;
+    const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
+    struct HandingOn
+    {
+        HandingOn() { ++t_handingOn; }
+        ~HandingOn() { --t_handingOn; }
+    };
     if (hosts.sa_handler == SIG_IGN && wasSent(*info))
         return;
     if (hosts.sa_handler == SIG_DFL || hosts.sa_handler == SIG_IGN || (hosts.sa_flags & SA_RESETHAND)) {
@@ -82,8 +98,10 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
         if (wasSent(*info))
             raise(fault.signal);
     } else if (hosts.sa_flags & SA_SIGINFO) {
+        const HandingOn handingOn;
         hosts.sa_sigaction(fault.signal, info, context);
     } else {
+        const HandingOn handingOn;
         hosts.sa_handler(fault.signal);
     }
 }
@@ -155,18 +173,29 @@ void installHandlers() noexcept
     // A handler that is left by an exception never gets to unblock its signal.
     ours.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     for (Fault& fault : g_faults) {
-        sigaction(fault.signal, nullptr, &fault.hosts);
+        struct sigaction current = {};
+        sigaction(fault.signal, nullptr, &current);
+        if (current.sa_sigaction == onFault && fault.installations > 0)
+            continue;
+        // With no room left, the host's handler stays, and reaches ours if it hands faults on.
+        if (fault.installations == fault.hosts.size())
+            continue;
+        fault.hosts[fault.installations++] = current;
         sigaction(fault.signal, &ours, nullptr);
     }
 }
 
 void removeHandlers() noexcept
 {
-    for (const Fault& fault : g_faults) {
+    for (Fault& fault : g_faults) {
         // A handler that the host has installed meanwhile stays.
         struct sigaction current = {};
-        if (sigaction(fault.signal, nullptr, &current) == 0 && current.sa_sigaction == onFault)
-            sigaction(fault.signal, &fault.hosts, nullptr);
+        if (sigaction(fault.signal, nullptr, &current) == 0 && current.sa_sigaction == onFault &&
+            fault.installations > 0) {
+            // A fault on another thread meanwhile still finds what this installation found.
+            sigaction(fault.signal, &fault.hosts[fault.installations - 1], nullptr);
+            --fault.installations;
+        }
     }
 }
 

@@ -1,8 +1,13 @@
 #include "platform/windows/StructuredException.h"
 
+#include "support/Crash.h"
+
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -29,6 +34,60 @@ TEST(IsBadReadPtr, FindsAnUnreadableByteWhereverItLiesInTheRange)
         EXPECT_EQ(IsBadReadPtr(memory + row.offset, row.bytes), row.bad) << row.offset << " + " << row.bytes;
     EXPECT_TRUE(IsBadReadPtr(nullptr, 1));
     munmap(mapping, 3 * page);
+}
+
+struct Translated
+{};
+
+void throwing(std::uint32_t /*code*/, EXCEPTION_POINTERS* /*pointers*/)
+{
+    throw Translated();
+}
+
+/// A host's crash handler that is installed after ours and hands the fault on to what it found, once.
+struct sigaction g_beneathTheHosts = {};
+int g_hostsRuns = 0;
+
+void hostsChainingHandler(int signal, siginfo_t* info, void* context)
+{
+    if (++g_hostsRuns > 1)
+        _exit(3);
+    g_beneathTheHosts.sa_sigaction(signal, info, context);
+}
+
+TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAroundItsGuards)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    // The host's own fault comes on a thread of its own, while a later guard lives or after the last one.
+    for (const bool whileGuarded : {true, false}) {
+        SCOPED_TRACE(whileGuarded);
+        const auto hostCrashes = [whileGuarded] {
+            signal(SIGSEGV, [](int) { _exit(7); });
+            {
+                const ScopedSeTranslator guard(throwing);
+                struct sigaction hosts = {};
+                hosts.sa_sigaction = hostsChainingHandler;
+                hosts.sa_flags = SA_SIGINFO;
+                sigaction(SIGSEGV, &hosts, &g_beneathTheHosts);
+            }
+            for (int guards = 0; guards < 2; ++guards) {
+                const ScopedSeTranslator guard(throwing);
+                bool translated = false;
+                try {
+                    TestSupport::dereferenceNull();
+                } catch (const Translated&) {
+                    translated = true;
+                }
+                if (!translated)
+                    _exit(1);
+                if (whileGuarded && guards == 1)
+                    std::thread(TestSupport::dereferenceNull).join();
+            }
+            std::thread(TestSupport::dereferenceNull).join();
+        };
+        EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(7), "");
+    }
 }
 
 } // namespace
