@@ -85,10 +85,24 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
 {
     const std::size_t depth = t_handingOn;
     const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
+    // Called by the system, the host's handler would run with these signals blocked, and a fault of its own would end
+    // the process rather than call it again.
     struct HandingOn
     {
-        HandingOn() { ++t_handingOn; }
-        ~HandingOn() { --t_handingOn; }
+        HandingOn(const struct sigaction& hosts, int signal) noexcept
+        {
+            sigset_t blocked = hosts.sa_mask;
+            if (!(hosts.sa_flags & SA_NODEFER))
+                sigaddset(&blocked, signal);
+            pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+            ++t_handingOn;
+        }
+        ~HandingOn()
+        {
+            --t_handingOn;
+            pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        }
+        sigset_t previousMask{};
     };
     if (hosts.sa_handler == SIG_IGN && wasSent(*info))
         return;
@@ -97,12 +111,12 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
         sigaction(fault.signal, &hosts, nullptr);
         if (wasSent(*info))
             raise(fault.signal);
-    } else if (hosts.sa_flags & SA_SIGINFO) {
-        const HandingOn handingOn;
-        hosts.sa_sigaction(fault.signal, info, context);
     } else {
-        const HandingOn handingOn;
-        hosts.sa_handler(fault.signal);
+        const HandingOn handingOn(hosts, fault.signal);
+        if (hosts.sa_flags & SA_SIGINFO)
+            hosts.sa_sigaction(fault.signal, info, context);
+        else
+            hosts.sa_handler(fault.signal);
     }
 }
 

@@ -90,4 +90,39 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
     }
 }
 
+/// A host's crash handler that faults itself, as one may on a damaged heap, once.
+void hostsFaultingHandler(int /*signal*/)
+{
+    if (++g_hostsRuns > 1)
+        _exit(3);
+    TestSupport::dereferenceNull();
+}
+
+void hostsFaultingInfoHandler(int signal, siginfo_t* /*info*/, void* /*context*/)
+{
+    hostsFaultingHandler(signal);
+}
+
+TEST(ScopedSeTranslator, RunsTheHostsHandlerWithTheSignalsBlockedThatTheHostAskedFor)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    // The fault inside the host's handler comes while its signal is blocked, which ends the process.
+    for (const int flags : {0, SA_SIGINFO}) {
+        SCOPED_TRACE(flags);
+        const auto hostCrashes = [flags] {
+            struct sigaction hosts = {};
+            if (flags & SA_SIGINFO)
+                hosts.sa_sigaction = hostsFaultingInfoHandler;
+            else
+                hosts.sa_handler = hostsFaultingHandler;
+            hosts.sa_flags = flags;
+            sigaction(SIGSEGV, &hosts, nullptr);
+            const ScopedSeTranslator guard(throwing);
+            std::thread(TestSupport::dereferenceNull).join();
+        };
+        EXPECT_EXIT(hostCrashes(), testing::KilledBySignal(SIGSEGV), "");
+    }
+}
+
 } // namespace
