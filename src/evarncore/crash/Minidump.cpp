@@ -181,6 +181,8 @@ void MiniDump::layOutPath()
 
 void MiniDump::write(const EXCEPTION_POINTERS& pointers) noexcept
 {
+    // A thread may fault again while it lives: each fault tells only of its own attempt.
+    m_tried = false;
     if (!m_enabled) {
         OutputDebugStringA("MINIDUMP: Writing MINIDUMP...\n");
         OutputDebugStringA("MINIDUMP: Not writing MINIDUMP... (invalid or missing registry value)\n");

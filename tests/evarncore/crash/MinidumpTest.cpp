@@ -170,6 +170,27 @@ TEST_F(Minidump, IsAbandonedWhileTheMutexIsHeldElsewhere)
                 ExitedWithCode(7), "");
 }
 
+TEST_F(Minidump, NamesNoFileForALaterFaultWhoseDumpWasNotTried)
+{
+    set("Enable Minidump", REG_DWORD, "1");
+    std::vector<std::string> paths;
+    const MiniDump::ScopedTranslator translator;
+    for (const bool mutexHeldElsewhere : {false, true}) {
+        NamedMutex held("_ZrUtil_Minidump_");
+        if (mutexHeldElsewhere) {
+            ASSERT_TRUE(held.acquire(std::chrono::seconds(30)));
+        }
+        try {
+            dereferenceNull();
+        } catch (const Minidump_Exception& caught) {
+            paths.push_back(GVZCore::GVZString(caught.path.data()).toUTF8());
+        }
+    }
+    ASSERT_EQ(paths.size(), 2U);
+    EXPECT_THAT(settings.temporaryFiles(), ElementsAre(fs::path(paths[0])));
+    EXPECT_EQ(paths[1], "");
+}
+
 TEST_F(Minidump, OtherThreadsKeepTheHostsHandlerWhichComesBackAfterwards)
 {
     const auto crashElsewhere = [] {
