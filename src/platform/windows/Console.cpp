@@ -24,10 +24,14 @@ bool isTerminal(std::FILE* stream) noexcept
 
 void deferInterrupts() noexcept
 {
-    struct sigaction action = {};
-    action.sa_handler = noteInterrupt;
-    action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
-    sigaction(SIGINT, &action, nullptr);
+    // A shell starts a program in the background with interrupts ignored, as they are meant for the foreground.
+    struct sigaction current = {};
+    if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler != SIG_IGN) {
+        struct sigaction action = {};
+        action.sa_handler = noteInterrupt;
+        action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+        sigaction(SIGINT, &action, nullptr);
+    }
     std::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -6,7 +6,8 @@
 
 bool isTerminal(std::FILE* stream) noexcept;
 
-/// From now on an interrupt only makes interruptRequested() true, and a second one ends the process as usual. Writing
-/// to a pipe that nobody reads fails instead of ending it. Both leave the program time to clean up.
+/// From now on an interrupt only makes interruptRequested() true, and a second one ends the process as usual; one that
+/// the process ignores stays ignored. Writing to a pipe that nobody reads fails instead of ending it. Both leave the
+/// program time to clean up.
 void deferInterrupts() noexcept;
 bool interruptRequested() noexcept;
