@@ -199,18 +199,32 @@ void installHandlers() noexcept
     }
 }
 
+/// A host's handler that was installed over ours may hand faults on to it for as long as the process lives, however
+/// often the library that brought ours in is unloaded.
+void keepOursLoaded() noexcept
+{
+    Dl_info module{};
+    if (dladdr(reinterpret_cast<const void*>(&onFault), &module) != 0 && module.dli_fname)
+        dlopen(module.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void removeHandlers() noexcept
 {
+    bool oursStays = false;
     for (Fault& fault : g_faults) {
         // A handler that the host has installed meanwhile stays.
         struct sigaction current = {};
-        if (sigaction(fault.signal, nullptr, &current) == 0 && current.sa_sigaction == onFault &&
-            fault.installations > 0) {
+        if (sigaction(fault.signal, nullptr, &current) != 0 || fault.installations == 0)
+            continue;
+        if (current.sa_sigaction == onFault) {
             // A fault on another thread meanwhile still finds what this installation found.
             sigaction(fault.signal, &fault.hosts[fault.installations - 1], nullptr);
             --fault.installations;
         }
+        oursStays = oursStays || fault.installations > 0;
     }
+    if (oursStays)
+        keepOursLoaded();
 }
 
 } // namespace

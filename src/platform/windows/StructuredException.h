@@ -32,7 +32,8 @@ struct EXCEPTION_POINTERS
 /// runs in a signal handler: it may call only async-signal-safe functions until it throws, and must return instead for
 /// a fault in foreign code (EXCEPTION_RECORD::InForeignCode). If the translator returns, or faults itself, the fault
 /// goes on to the host's handler, as those of all other threads do. When the last one in the process is gone, so are
-/// our signal handlers. The thread gets its signal mask and stack back.
+/// our signal handlers, but for one that the host has installed its own over: that one stays, with the library that
+/// holds it, for the host's handler to hand faults on to. The thread gets its signal mask and stack back.
 ///
 /// The exception can leave only code that expects one at that instruction: code built with -fnon-call-exceptions, and
 /// outside any noexcept function.
