@@ -3,6 +3,8 @@
 #include "pageobjects/Font.h"
 
 #include <array>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -130,6 +132,49 @@ TEST_F(ObjectNodes, UsedFontsAreThoseThatAreBothLoadedAndNamedByTheDrawing)
     m_sheet->destroyScene();
     EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), S_OK);
     EXPECT_TRUE(fonts);
+}
+
+TEST(ObjectNodesTest, TheObservablesOfAClearedSceneAreAbsentFromIt)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> window;
+        HRESULT loaded;
+        /// What the host does after the load.
+        void (*then)(OpenPackage&);
+    } cases[] = {
+        {"the host clears the scene after the load", "(Node 1 0 0 1 1)", S_OK,
+         [](OpenPackage& package) { EXPECT_EQ(package->clearScene(), S_OK); }},
+        {"the host puts a new scene in place of the loaded one", "(Node 1 0 0 1 1)", S_OK,
+         [](OpenPackage& package) {
+             EXPECT_EQ(package->destroyScene(), S_OK);
+             EXPECT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+         }},
+        {"the load fails after the door, and clears the scene", std::nullopt, E_FAIL, [](OpenPackage&) {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("a", "(Node 1 0 0 1 1)"), objects("a", instance("door", "1")),
+                             graphics("b", row.window), objects("b", instance("window", "1"))});
+        InstanceTree* tree = nullptr;
+        ASSERT_EQ(package->getInstanceTree(&tree), S_OK);
+        const GVZString parameter(u"instance,a,1");
+        std::set<Observable*> found;
+        ASSERT_TRUE(package->findObservablesFromParam(&parameter, &found));
+        Observable* door = *found.begin();
+
+        const auto loader = package.loader();
+        EXPECT_EQ(std::async(std::launch::async, &EVarnSectionLoader::_Load, loader.get()).get(), row.loaded);
+        row.then(package);
+
+        EXPECT_EQ(package->setObservableNodeState(door, true), E_FAIL);
+        std::array<double, 4> box{};
+        bool inScene = false;
+        EXPECT_EQ(package->getObservableExtents(door, box.data(), &inScene), S_OK);
+        EXPECT_FALSE(inScene);
+        EXPECT_EQ(package->highlightObservable(door), S_OK);
+    }
 }
 
 } // namespace

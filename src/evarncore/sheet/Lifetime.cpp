@@ -112,8 +112,9 @@ HRESULT ZrEVarnSectionImp::destroyScene()
     if (!m_scene)
         return S_FALSE;
     m_scene.reset();
-    // Otherwise the next load would take a new, empty scene for a loaded one.
+    // Otherwise the next load would take a new, empty scene for a loaded one, and its numbers for those of this one.
     m_state.clear(SectionState::kLoaded);
+    m_streams.clear();
     return S_OK;
 }
 

@@ -200,6 +200,8 @@ HRESULT ZrEVarnSectionImp::clearScene()
     if (!m_scene)
         return S_FALSE;
     m_state.clear(SectionState::kLoaded);
+    // The scene numbers its next page from the start, so the numbers of this one would lead to other streams.
+    m_streams.clear();
     return guarded([&] {
         m_scene->Clear();
         return S_OK;
