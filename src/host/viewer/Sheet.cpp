@@ -105,8 +105,11 @@ void Sheet::startLoad(Texts roles)
         return;
 
     m_roles = std::move(roles);
-    m_loader = std::make_unique<EVarnSectionLoader>(dynamic_cast<EVarnSectionLoaderData*>(&m_section));
-    m_loader->setRoles(&m_roles);
+    {
+        const std::lock_guard held(m_loaderLock);
+        m_loader = std::make_unique<EVarnSectionLoader>(dynamic_cast<EVarnSectionLoaderData*>(&m_section));
+        m_loader->setRoles(&m_roles);
+    }
     m_worker = std::async(std::launch::async, [loader = m_loader.get()] { loader->begin(); });
 }
 
@@ -117,6 +120,7 @@ bool Sheet::waitForLoad(std::chrono::milliseconds patience) const
 
 void Sheet::abortLoad()
 {
+    const std::lock_guard held(m_loaderLock);
     if (m_loader)
         m_loader->end();
 }
@@ -125,6 +129,8 @@ void Sheet::joinLoader() noexcept
 {
     if (m_worker.valid())
         std::exchange(m_worker, {}).wait();
+    // Not before the wait: a handler on the loader's thread may be aborting.
+    const std::lock_guard held(m_loaderLock);
     m_loader.reset();
 }
 

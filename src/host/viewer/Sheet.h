@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 
 class EVarnSectionLoader;
 
@@ -85,6 +86,8 @@ private:
     bool m_failureExplained = false;
 
     Texts m_roles;
+    /// Around m_loader, which abortLoad() may use from another thread while this one replaces or deletes it.
+    std::mutex m_loaderLock;
     std::unique_ptr<EVarnSectionLoader> m_loader;
     std::future<void> m_worker;
 };

@@ -7,7 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <latch>
+#include <thread>
 
 namespace Host {
 namespace {
@@ -76,6 +78,22 @@ TEST_F(OpenViewer, AnAbortIsNoErrorAndTheSheetLoadsAgain)
     EXPECT_EQ(sheet.load(), S_OK);
     EXPECT_EQ(sheet.contents().streams.size(), 1U);
     EXPECT_FALSE(sheet.problems().hasErrors());
+}
+
+TEST_F(OpenViewer, AnotherThreadMayAbortWhileTheLoadIsBeingFinished)
+{
+    Sheet& sheet = viewer->sheets().front();
+    std::promise<void> completing;
+    sheet.listen<SectionLoadCompleteMessage>([&](auto&) { completing.set_value(); });
+    sheet.startLoad();
+    std::thread aborting([&] {
+        completing.get_future().wait();
+        sheet.abortLoad();
+    });
+    // The load has sent its last message, so the abort finds nothing to stop; it must not find a loader that is gone.
+    EXPECT_EQ(sheet.finishLoad(), S_OK);
+    aborting.join();
+    EXPECT_EQ(sheet.contents().streams.size(), 1U);
 }
 
 TEST_F(OpenViewer, TearsDownWhileLoadsRun)
