@@ -36,8 +36,12 @@ HRESULT EVarnScene::AddView(IZrPageView2* view)
     if (!view || FAILED(view->get_Name(name.put())) || name.empty())
         return E_INVALIDARG;
     const std::scoped_lock lock(m_state->mutex);
-    if (m_state->bag.holds(Bag::List::kViews, name.view()))
+    if (m_state->bag.holds(Bag::List::kViews, name.view())) {
+        // Listed already, and asked for again: a view shown meanwhile has stopped the wait for a stream to define it.
+        if (!m_state->page.views.find(std::u16string(name.view())))
+            m_state->awaitedView = name.view();
         return S_FALSE;
+    }
     m_state->bag.add(Bag::List::kViews, view, name.view());
     m_state->awaitedView = name.view();
     return S_OK;

@@ -117,6 +117,16 @@ TEST_F(Views, ANameGivenBeforeTheLoadIsShownOnceTheDrawingDefinesIt)
     EXPECT_EQ(shown(), (EVarnBox{{100, 50}, {300, 200}}));
 }
 
+TEST_F(Views, ANameAskedForAgainAfterAnotherViewIsShownOnceTheDrawingDefinesIt)
+{
+    EXPECT_EQ(set("Entrance"), S_OK);
+    EXPECT_EQ(set("1,2,3,4"), S_OK);
+    EXPECT_EQ(set("Entrance"), S_OK);
+    load();
+    EXPECT_EQ(current(), "Entrance");
+    EXPECT_EQ(shown(), (EVarnBox{{100, 50}, {300, 200}}));
+}
+
 TEST_F(Views, RefreshingDropsUnknownNamesUpToTheRealEnd)
 {
     set("First");
