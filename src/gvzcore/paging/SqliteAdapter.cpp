@@ -108,7 +108,8 @@ void GVZSqliteAdapter::load(std::int32_t key, std::vector<char>& bytes)
 
 std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t key)
 {
-    // A discarded key is taken only once its record is pending: until then a failure leaves it free.
+    // A discarded key is taken only once its record is pending, and written where that is due: until then a failure
+    // leaves it free.
     const bool reused = key == kNoArchiveKey && !m_discarded.empty();
     const std::int64_t used = reused ? m_discarded.back() : key == kNoArchiveKey ? nextKey++ : key;
     if (used > std::numeric_limits<std::int32_t>::max())
@@ -123,10 +124,10 @@ std::int32_t GVZSqliteAdapter::save(const std::vector<char>& bytes, std::int32_t
         m_pendingBytes.resize(offset);
         throw GVZIOException(u"Insertion failed");
     }
-    if (reused)
-        m_discarded.pop_back();
     if (!m_inBatch || m_pending.size() == kRowsPerInsert)
         writePending();
+    if (reused)
+        m_discarded.pop_back();
     return static_cast<std::int32_t>(used);
 }
 

@@ -115,6 +115,20 @@ TEST(SqliteAdapter, KeepsWhatWasLastCommittedUnderEachKey)
     EXPECT_EQ(thrownBy([&] { store.load(dropped, bytes); }), "GVZIOException: Move cursor failed");
 }
 
+TEST(SqliteAdapter, ASaveThatFailsLeavesTheDiscardedKeyForTheNextNewRecord)
+{
+    GVZSqliteAdapter store;
+    const std::int32_t discarded = store.save({'a'}, kNoArchiveKey);
+    store.discard(discarded);
+    {
+        // Far more than the database keeps in memory, so that it has to be written to the full disk.
+        const FullDisk disk(rlim_t{1} << 20);
+        EXPECT_EQ(thrownBy([&] { store.save(std::vector<char>(std::size_t{16} << 20, 'b'), kNoArchiveKey); }),
+                  "GVZIOException: Insertion failed");
+    }
+    EXPECT_EQ(store.save({'c'}, kNoArchiveKey), discarded);
+}
+
 TEST(SqliteAdapter, KeepsOrDropsABatchWholeHoweverManyRecordsItHolds)
 {
     GVZSqliteAdapter store;
