@@ -227,6 +227,16 @@ TEST(String, ReadsNumbers)
     EXPECT_EQ(GVZString::StringToDouble("1" + std::string(2000, '0') + "e-2000"), 1);
     EXPECT_EQ(GVZString::StringToInt(" -12x"), -12);
     EXPECT_EQ(GVZString::StringToInt("99999999999999999999999"), 2147483647);
+    const std::pair<const char*, std::uint32_t> bits[] = {
+        {"-1", 0xFFFFFFFF},
+        {"4294967295", 0xFFFFFFFF},
+        {"99999999999999999999999", 0xFFFFFFFF},
+        {"-2147483649", 0x80000000},
+        {" +12x", 12},
+        {"", 0},
+    };
+    for (const auto& [text, value] : bits)
+        EXPECT_EQ(GVZString::StringToBits32(text), value) << text;
 
     std::u16string list = u"1,5 2,25 1e+005";
     EXPECT_EQ(GVZString(GVZString::RepairDecimalSeparators(list.data())), u"1.5 2.25 1e+005");

@@ -4,10 +4,6 @@
 #include "gvz/presentation/ModelSceneChanges.h"
 #include "gvzcore/xml/XMLSerializer.h"
 
-#include <algorithm>
-#include <charconv>
-#include <limits>
-
 namespace GVZToolkit {
 
 namespace {
@@ -52,25 +48,6 @@ bool replayOperation(const GVZModelScene::_K3DXMLPseudoHandler& change, GVZModel
         return false;
     }
     return true;
-}
-
-/// Flags in decimal, as the unsigned number of their bits or as the signed one, which is how they are written. Leading
-/// blanks and what follows the digits are passed over; a number beyond both ranges counts as the nearer end of them.
-std::uint32_t flagsOf(std::string_view text) noexcept
-{
-    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-        if (text.starts_with('-'))
-            return 0;
-    }
-    std::int64_t value = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
-        value =
-            text.starts_with('-') ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::uint32_t>::max());
-    return static_cast<std::uint32_t>(value);
 }
 
 } // namespace
@@ -146,7 +123,7 @@ void GVZContentPresentationModelViewNode::parseAttributeList(const char** list)
     GVZContentPresentationReferenceNode::parseAttributeList(list);
     const Attributes attributes(list, kNoPrefixes);
     if (const auto flags = attributes.find("resetFlags"))
-        setResetFlags(flagsOf(*flags));
+        setResetFlags(GVZString::StringToBits32(*flags));
     // The parser hands on declarations as attributes. Those of the author's prefixes are kept, since the node's user
     // attributes are written under them; one that declares nothing has no use.
     for (const auto [name, uri] : attributes) {

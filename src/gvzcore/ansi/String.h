@@ -123,6 +123,9 @@ public:
     /// Reads blanks, a sign and decimal digits up to the first other character. No digits give 0; a number beyond 32
     /// bits is clamped.
     static int StringToInt(std::string_view text) noexcept;
+    /// Reads as StringToInt() does, the unsigned 32-bit numbers too, and gives the bits: "-1" and "4294967295" are
+    /// both 0xFFFFFFFF. A number beyond both ranges is clamped to the nearer end of them.
+    static std::uint32_t StringToBits32(std::string_view text) noexcept;
     /// Turns any visible character between two digits into ".", in place; returns `text`.
     static char16_t* RepairDecimalSeparators(char16_t* text) noexcept;
 

@@ -126,6 +126,13 @@ double readDouble(std::basic_string_view<Char> text) noexcept
     return scanner.takeSign() ? -readMagnitude(scanner) : readMagnitude(scanner);
 }
 
+/// Blanks, a sign and decimal digits, as far as a value beyond any 32-bit number.
+std::int64_t wideInteger(std::string_view text) noexcept
+{
+    Scanner scanner(text);
+    return scanner.takeSign() ? -scanner.takeDigits() : scanner.takeDigits();
+}
+
 } // namespace
 
 double GVZString::StringToDouble(std::string_view text) noexcept
@@ -151,9 +158,13 @@ double GVZString::StringToDouble(const char16_t* text) noexcept
 int GVZString::StringToInt(std::string_view text) noexcept
 {
     using Limits = std::numeric_limits<int>;
-    Scanner scanner(text);
-    const std::int64_t value = scanner.takeSign() ? -scanner.takeDigits() : scanner.takeDigits();
-    return static_cast<int>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(wideInteger(text), Limits::min(), Limits::max()));
+}
+
+std::uint32_t GVZString::StringToBits32(std::string_view text) noexcept
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+        wideInteger(text), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 char16_t* GVZString::RepairDecimalSeparators(char16_t* text) noexcept
