@@ -11,6 +11,12 @@ constexpr std::size_t kBlockBytes = 65536;
 constexpr std::size_t kUsualExtraBytes = 32;
 constexpr std::size_t kEncryptionHeaderBytes = 12;
 
+/// Where the extra field of an entry's local header begins: after the header and the entry's name.
+std::uint64_t localExtraOffset(const tZipFileInfo& info, const tZipLocalHeader& header) noexcept
+{
+    return info.localHeaderOffset + tZipLocalHeader::kBytes + header.nameLength;
+}
+
 } // namespace
 
 ZipResult ZipReader::zipLocateFile(const GVZString& name)
@@ -92,8 +98,7 @@ std::optional<tZipLocalHeader> ZipReader::zipCheckLocalHeader(std::span<const st
         header.compressedSize != info.compressedSize || header.uncompressedSize != info.uncompressedSize;
     if (!sizesFollowData && sizesDiffer && header.leavesSizesToZip64()) {
         std::vector<std::uint8_t> extra(header.extraLength);
-        const std::uint64_t offset = info.localHeaderOffset + tZipLocalHeader::kBytes + header.nameLength;
-        if (m_archive.readAt(offset, extra) != extra.size() || !header.takeZip64Sizes(extra))
+        if (m_archive.readAt(localExtraOffset(info, header), extra) != extra.size() || !header.takeZip64Sizes(extra))
             return std::nullopt;
     }
     if (!sizesFollowData && (header.crc != info.crc || header.compressedSize != info.compressedSize ||
@@ -111,8 +116,8 @@ bool ZipReader::carriesMarker(const tZipLocalHeader& header) const
 {
     constexpr std::uint8_t kHighBit = 0x80;
     std::array<std::uint8_t, 4> extra{};
-    const std::uint64_t offset = m_current->info.localHeaderOffset + tZipLocalHeader::kBytes + header.nameLength;
-    return header.extraLength == extra.size() && m_archive.readAt(offset, extra) == extra.size() &&
+    return header.extraLength == extra.size() &&
+           m_archive.readAt(localExtraOffset(m_current->info, header), extra) == extra.size() &&
            zipText(extra).starts_with("GVZ") && (extra.back() & kHighBit);
 }
 
