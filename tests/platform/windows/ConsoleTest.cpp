@@ -6,6 +6,12 @@
 
 namespace {
 
+// How the child process ends.
+constexpr int kNoted = 7;         // and the default is back for a second interrupt
+constexpr int kLeftAlone = 5;     // and the disposition is as it was
+constexpr int kNotedNotReset = 1; // but a second interrupt would not end the process
+constexpr int kLeftOtherwise = 2; // but the disposition changed
+
 TEST(DeferInterrupts, NotesAnInterruptOnlyWhereTheProcessWouldHaveHeededIt)
 {
     // A program that a shell starts in the background finds interrupts ignored, and must go on ignoring them.
@@ -13,10 +19,10 @@ TEST(DeferInterrupts, NotesAnInterruptOnlyWhereTheProcessWouldHaveHeededIt)
     {
         const char* name;
         void (*disposition)(int);
-        int exitCode; // 7 when the interrupt was noted, 5 when it was left alone
+        int exitCode;
     } cases[] = {
-        {"by default", SIG_DFL, 7},
-        {"ignored", SIG_IGN, 5},
+        {"by default", SIG_DFL, kNoted},
+        {"ignored", SIG_IGN, kLeftAlone},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -27,8 +33,8 @@ TEST(DeferInterrupts, NotesAnInterruptOnlyWhereTheProcessWouldHaveHeededIt)
             struct sigaction now = {};
             sigaction(SIGINT, nullptr, &now);
             if (interruptRequested())
-                _exit(now.sa_handler == SIG_DFL ? 7 : 1);
-            _exit(now.sa_handler == row.disposition ? 5 : 2);
+                _exit(now.sa_handler == SIG_DFL ? kNoted : kNotedNotReset);
+            _exit(now.sa_handler == row.disposition ? kLeftAlone : kLeftOtherwise);
         };
         EXPECT_EXIT(interrupt(), testing::ExitedWithCode(row.exitCode), "");
     }

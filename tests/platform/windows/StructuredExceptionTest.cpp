@@ -39,6 +39,11 @@ TEST(IsBadReadPtr, FindsAnUnreadableByteWhereverItLiesInTheRange)
 struct Translated
 {};
 
+// How the child processes below end.
+constexpr int kHostsFirstHandlerRan = 7;
+constexpr int kHostsHandlerRanAgain = 3;
+constexpr int kNotTranslated = 1;
+
 void throwing(std::uint32_t /*code*/, EXCEPTION_POINTERS* /*pointers*/)
 {
     throw Translated();
@@ -51,7 +56,7 @@ int g_hostsRuns = 0;
 void hostsChainingHandler(int signal, siginfo_t* info, void* context)
 {
     if (++g_hostsRuns > 1)
-        _exit(3);
+        _exit(kHostsHandlerRanAgain);
     g_beneathTheHosts.sa_sigaction(signal, info, context);
 }
 
@@ -63,7 +68,7 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
     for (const bool whileGuarded : {true, false}) {
         SCOPED_TRACE(whileGuarded);
         const auto hostCrashes = [whileGuarded] {
-            signal(SIGSEGV, [](int) { _exit(7); });
+            signal(SIGSEGV, [](int) { _exit(kHostsFirstHandlerRan); });
             {
                 const ScopedSeTranslator guard(throwing);
                 struct sigaction hosts = {};
@@ -80,13 +85,13 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
                     translated = true;
                 }
                 if (!translated)
-                    _exit(1);
+                    _exit(kNotTranslated);
                 if (whileGuarded && guards == 1)
                     std::thread(TestSupport::dereferenceNull).join();
             }
             std::thread(TestSupport::dereferenceNull).join();
         };
-        EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(7), "");
+        EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(kHostsFirstHandlerRan), "");
     }
 }
 
@@ -94,7 +99,7 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
 void hostsFaultingHandler(int /*signal*/)
 {
     if (++g_hostsRuns > 1)
-        _exit(3);
+        _exit(kHostsHandlerRanAgain);
     TestSupport::dereferenceNull();
 }
 
