@@ -6,6 +6,8 @@
 #include "renderer/Canvas.h"
 #include "renderer/Overlay.h"
 
+#include <new>
+
 namespace {
 
 /// 0xAARRGGBB, opaque. Throws ComError for a value that is no colour.
@@ -41,6 +43,14 @@ COLORREF chooseColor(const CComPtr<IZrPaper>& paper, COLORREF color)
     const COLORREF chosen = color == kOwnPaperColor ? ownColorOf(paper) : color;
     throwIfFailed(colorsOf(paper)->put_Color(chosen));
     return chosen;
+}
+
+/// For a step of a request that the request cannot be met without: memory that runs out for it throws, so that the
+/// request does not answer as if it were met.
+void require(HRESULT step)
+{
+    if (step == E_OUTOFMEMORY)
+        throw std::bad_alloc();
 }
 
 } // namespace
@@ -154,9 +164,9 @@ HRESULT ZrEVarnSectionImp::applyPaperColorContrast()
         const COLORREF own = ownColorOf(m_paper);
         if (chosen != own) {
             const COLORREF contrast = contrastColorOf(chosen);
-            swapColors(chosen, contrast);
+            require(swapColors(chosen, contrast));
             if (contrast != own)
-                swapColors(own, chosen);
+                require(swapColors(own, chosen));
         }
         return S_OK;
     });
@@ -187,10 +197,10 @@ HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
             // A handler of the redraw may have destroyed the scene.
             if (m_scene)
                 m_scene->SetClearScale();
-            showLinks(true);
+            require(showLinks(true));
         } else {
             showLinks(false);
-            applyPaperColorContrast();
+            require(applyPaperColorContrast());
         }
         return S_OK;
     });
@@ -201,7 +211,7 @@ HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
 void ZrEVarnSectionImp::_reapplyLinks()
 {
     if (m_linksShown && m_linksHighlighted)
-        highlightLinks(true);
+        require(highlightLinks(true));
     else
-        showLinks(m_linksShown);
+        require(showLinks(m_linksShown));
 }

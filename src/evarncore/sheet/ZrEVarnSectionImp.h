@@ -279,6 +279,7 @@ private:
     template <class Change>
     HRESULT _recolor(Change&& change);
     HRESULT _showDisplayColor(EVarnDisplayColor which, COLORREF color);
+    /// Shows, hides or highlights the links as the host last asked. Throws std::bad_alloc when memory runs out for it.
     void _reapplyLinks();
 
     // Coordinates.cpp

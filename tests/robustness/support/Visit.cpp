@@ -7,6 +7,8 @@
 #include "objectframework/InstanceTree.h"
 #include "objectframework/ObservableFactory.h"
 #include "objectframework/PropertiesCollector.h"
+#include "pageobjects/Collection.h"
+#include "pageobjects/Link.h"
 #include "pageobjects/Paper.h"
 #include "robustness/support/Packages.h"
 #include "support/Files.h"
@@ -184,6 +186,34 @@ void sayNodesAfterRequests(Sheet& sheet, Words& say)
         say(node.highlighted, node.markStatus);
 }
 
+/// The links and colours as the sheet highlights its links and stops, and as each paper colour after that puts right
+/// the links that were shown or hidden behind its back.
+void sayHighlightedLinks(Sheet& sheet, Words& say)
+{
+    ZrEVarnSection& section = sheet.section();
+    const auto sayScene = [&] {
+        const EVarnSceneContents scene = sheet.contents();
+        for (const auto& link : scene.links)
+            say(link.address, link.shown);
+        say(static_cast<int>(scene.colorMode), scene.colorSwaps.size());
+    };
+    const auto paperAfterShowingLinks = [&](bool shown) {
+        CComPtr<IDispatch> links;
+        throwIfFailed(section.getLinks(links.put()));
+        for (const auto& link : itemsOf<IZrPageLink>(links.as<IZrCollection>().get()))
+            throwIfFailed(shown ? link->Show() : link->Hide());
+        throwIfFailed(section.setPaperColor(RGB(0, 0, 0), true, 0));
+        sayScene();
+    };
+    throwIfFailed(section.showLinks(false));
+    throwIfFailed(section.highlightLinks(true));
+    sayScene();
+    paperAfterShowingLinks(false);
+    throwIfFailed(section.highlightLinks(false));
+    sayScene();
+    paperAfterShowingLinks(true);
+}
+
 void sayExtractedDrawing(Sheet& sheet, Words& say)
 {
     const GVZString href = sheet.section().getToolkitSection()->name() + u"/page";
@@ -212,6 +242,7 @@ void visitSheet(Sheet& sheet, Answers& answers)
         record(answers, name, "thumbnail", [&](Words& say) { sayDrawnThumbnail(sheet, say, answers); });
         record(answers, name, "state after requests", [&](Words& say) { sayStateAfterRequests(sheet, say); });
         record(answers, name, "nodes after requests", [&](Words& say) { sayNodesAfterRequests(sheet, say); });
+        record(answers, name, "highlighted links", [&](Words& say) { sayHighlightedLinks(sheet, say); });
         record(answers, name, "extracted drawing", [&](Words& say) { sayExtractedDrawing(sheet, say); });
     }
 }
