@@ -1,6 +1,7 @@
 #include "evarncore/requests/LayerList.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 constexpr std::u16string_view kHiddenMark = u"\\!";
@@ -12,6 +13,9 @@ LayerList::LayerList(IZrCollection* layers)
 {
     for (std::int32_t index = 1, count = countOf(layers); index <= count; ++index) {
         const HRESULT result = read(*layers, index);
+        // A layer left out for want of memory would be answered for as if the sheet had none of that name.
+        if (result == E_OUTOFMEMORY)
+            throw std::bad_alloc();
         if (FAILED(result) && SUCCEEDED(m_result))
             m_result = result;
     }

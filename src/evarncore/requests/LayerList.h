@@ -11,7 +11,8 @@
 class LayerList
 {
 public:
-    /// Null is a sheet without layers. Items that are no layers, or cannot be read, are left out.
+    /// Null is a sheet without layers. Items that are no layers, or cannot be read, are left out. Throws std::bad_alloc
+    /// when memory runs out for reading one.
     explicit LayerList(IZrCollection* layers);
 
     /// S_OK, or the first failure that left a layer out.

@@ -274,6 +274,13 @@ void askLoadedSheet(Sheet& sheet, Answers& answers)
     record(answers, name, "scene", [&](Words& say) { sayScene(sheet, say); });
     record(answers, name, "fonts", [&](Words& say) { sayFonts(sheet, say); });
     record(answers, name, "layers", [&](Words& say) { say(sheet.layerNames()); });
+    record(answers, name, "visible and hidden layers", [&](Words& say) {
+        for (const auto getter : {&ZrEVarnSection::getVisibleLayers, &ZrEVarnSection::getHiddenLayers}) {
+            CComBSTR names;
+            throwIfFailed((sheet.section().*getter)(names.put()));
+            say(names.view());
+        }
+    });
     record(answers, name, "views", [&](Words& say) { say(sheet.viewNames()); });
     record(answers, name, "state", [&](Words& say) { say(sheet.state()); });
     record(answers, name, "properties", [&](Words& say) {
