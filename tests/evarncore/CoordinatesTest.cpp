@@ -86,6 +86,32 @@ TEST_F(Coordinates, OnlyModelSpaceKeepsAHeightAndANegativeSpaceIsK2d)
     EXPECT_EQ(x.dblVal, 45);
 }
 
+TEST(CoordinatesOfUnits, AK2dPointWithoutAModelPointIsRefusedRatherThanGuessed)
+{
+    struct Case
+    {
+        const char* units;
+        HRESULT result;
+        Point model;
+    };
+    const Case cases[] = {
+        {"2 0 0 0  0 2 0 0  0 0 0 0  0 0 0 1", E_FAIL, {-1, -1, -1}},              // no height
+        {"1 1 0 0  1 1 0 0  0 0 1 0  0 0 0 1", E_FAIL, {-1, -1, -1}},              // x and y as one
+        {"0 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0", E_FAIL, {-1, -1, -1}},              // nothing
+        {"1e200 0 0 0  0 1e200 0 0  0 0 1 0  0 0 0 1", E_FAIL, {-1, -1, -1}},      // a determinant past the largest
+        {"1e-200 0 0 0  0 1e-200 0 0  0 0 1 0  0 0 0 1", E_FAIL, {-1, -1, -1}},    // ...and below the smallest
+        {"1e100 0 0 0  0 -1e100 0 0  0 0 1 0  0 0 0 1", S_OK, {1e-99, -2e-99, 0}}, // large, and still within reach
+    };
+    for (const Case& row : cases) {
+        OpenPackage sheet(PackageText{{{{graphics("plan", "(Units "s + row.units + ")")}}}});
+        ASSERT_EQ(sheet.load(), S_OK);
+        const Point k2d{10, 20, 0};
+        Point model{-1, -1, -1};
+        EXPECT_EQ(sheet->transformPoint(kK2d, k2d.data(), kModel, model.data()), row.result) << row.units;
+        EXPECT_THAT(model, Pointwise(DoubleNear(1e-110), row.model)) << row.units;
+    }
+}
+
 TEST_F(Coordinates, ArraysAreConvertedInPlaceAndUnlockedOnEveryWayOut)
 {
     using V = CComVariant;

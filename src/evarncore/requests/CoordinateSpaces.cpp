@@ -3,6 +3,8 @@
 #include "renderer/Canvas.h"
 #include "renderer/Scene.h"
 
+#include <cmath>
+
 namespace {
 
 KT_Point3D lifted(const EVarnPoint& point) noexcept
@@ -16,12 +18,17 @@ EVarnPoint flipped(const EVarnScene& scene, const EVarnPoint& point) noexcept
     return {point.x, scene.GetDisplayCanvas()->Rect().bottom - point.y};
 }
 
-KT_Point3D modelFrom(KT_Matrix4x4 adjoint, const KT_Point3D& k2d) noexcept
+std::optional<KT_Point3D> modelFrom(KT_Matrix4x4 adjoint, const KT_Point3D& k2d) noexcept
 {
+    auto& m = adjoint.m;
+    const double w = k2d.x * m[0][3] + k2d.y * m[1][3] + k2d.z * m[2][3] + m[3][3];
+    // The w of the adjoint carries the determinant of the units. When that is 0 they cannot be undone, and when it has
+    // left the range of a double the divide would give 0, infinity or NaN instead of the point.
+    if (!std::isnormal(w))
+        return std::nullopt;
     // The adjoint of a mirroring transform gives a negative w, by which transform() does not divide. The negated matrix
     // is the same mapping with a positive one.
-    auto& m = adjoint.m;
-    if (k2d.x * m[0][3] + k2d.y * m[1][3] + k2d.z * m[2][3] + m[3][3] < 0) {
+    if (w < 0) {
         for (auto& row : m) {
             for (double& element : row)
                 element = -element;
@@ -49,7 +56,7 @@ KT_Point3D toK2d(const EVarnScene& scene, CoordinateSpace from, KT_Point3D point
     return lifted(flat);
 }
 
-KT_Point3D fromK2d(const EVarnScene& scene, const KT_Point3D& k2d, CoordinateSpace to)
+std::optional<KT_Point3D> fromK2d(const EVarnScene& scene, const KT_Point3D& k2d, CoordinateSpace to)
 {
     const EVarnPoint flat{k2d.x, k2d.y};
     switch (to) {
@@ -75,7 +82,8 @@ std::optional<CoordinateSpace> coordinateSpaceOf(std::int32_t number) noexcept
     return number < 0 ? CoordinateSpace::kK2d : space;
 }
 
-KT_Point3D convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point, CoordinateSpace to)
+std::optional<KT_Point3D> convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point,
+                                       CoordinateSpace to)
 {
     return fromK2d(scene, toK2d(scene, from, point), to);
 }

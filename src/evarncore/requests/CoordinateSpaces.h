@@ -26,4 +26,6 @@ constexpr std::size_t dimensionsOf(CoordinateSpace space) noexcept
 }
 
 /// Converts by way of K2D. Outside model space z is ignored, and comes back as 0. The scene must have a display canvas.
-KT_Point3D convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point, CoordinateSpace to);
+/// Nothing when the point is to go to model space and the units cannot be undone there.
+std::optional<KT_Point3D> convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point,
+                                       CoordinateSpace to);

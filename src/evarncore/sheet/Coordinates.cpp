@@ -53,8 +53,10 @@ HRESULT ZrEVarnSectionImp::transformPoint(std::int32_t fromSpace, const double* 
 
     std::array<double, 3> values{};
     std::copy_n(input, dimensionsOf(*from), values.begin());
-    const KT_Point3D point = convertPoint(*m_scene, *from, {values[0], values[1], values[2]}, *to);
-    values = {point.x, point.y, point.z};
+    const auto point = convertPoint(*m_scene, *from, {values[0], values[1], values[2]}, *to);
+    if (!point)
+        return E_FAIL;
+    values = {point->x, point->y, point->z};
     std::copy_n(values.begin(), dimensionsOf(*to), output);
     return S_OK;
 }
