@@ -79,8 +79,8 @@ public:
     virtual HRESULT applyPaperColorContrast() = 0;
 
     // The coordinate spaces are 0 model, 1 paper, 2 screen and 3 graphics stream. A point has two values, or three in
-    // model space. E_FAIL, with the output left alone, when a point is to go to model space and the sheet's units
-    // cannot be undone.
+    // model space. E_FAIL, with the output left alone, when the sheet's units give a point no image: at infinity on the
+    // way from model space, or, on the way to it, because they cannot be undone.
     /// Each variant refers to an array of variants: the space, then the point.
     virtual HRESULT transformPointArrays(VARIANT* input, VARIANT* output) = 0;
     virtual HRESULT transformPoint(std::int32_t fromSpace, const double* input, std::int32_t toSpace,

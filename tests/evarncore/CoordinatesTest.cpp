@@ -112,6 +112,35 @@ TEST(CoordinatesOfUnits, AK2dPointWithoutAModelPointIsRefusedRatherThanGuessed)
     }
 }
 
+TEST(CoordinatesOfUnits, NegatedUnitsAreTheSameMappingAndAPointAtInfinityIsRefused)
+{
+    struct Case
+    {
+        const char* units;
+        HRESULT result;
+        std::array<double, 2> k2d;
+    };
+    const Case cases[] = {
+        {"-2 0 0 0  0 4 0 0  0 0 1 0  100 200 0 1", S_OK, {80, 280}},
+        {"2 0 0 0  0 -4 0 0  0 0 -1 0  -100 -200 0 -1", S_OK, {80, 280}},
+        {"-4 0 0 0  0 8 0 0  0 0 2 0  200 400 0 2", S_OK, {80, 280}},
+        {"1 0 0 0  0 1 0 0  0 0 1 0  0 0 0 0", E_FAIL, {-1, -1}},
+    };
+    for (const Case& row : cases) {
+        OpenPackage sheet(PackageText{{{{graphics("plan", "(Units "s + row.units + ")")}}}});
+        ASSERT_EQ(sheet.load(), S_OK);
+        const Point model{10, 20, 0};
+        std::array<double, 2> k2d{-1, -1};
+        EXPECT_EQ(sheet->transformPoint(kModel, model.data(), kK2d, k2d.data()), row.result) << row.units;
+        EXPECT_THAT(k2d, Pointwise(DoubleNear(1e-9), row.k2d)) << row.units;
+        if (row.result == S_OK) {
+            Point back{-1, -1, -1};
+            EXPECT_EQ(sheet->transformPoint(kK2d, k2d.data(), kModel, back.data()), S_OK);
+            EXPECT_THAT(back, Pointwise(DoubleNear(1e-9), model)) << row.units;
+        }
+    }
+}
+
 TEST_F(Coordinates, ArraysAreConvertedInPlaceAndUnlockedOnEveryWayOut)
 {
     using V = CComVariant;

@@ -18,34 +18,34 @@ EVarnPoint flipped(const EVarnScene& scene, const EVarnPoint& point) noexcept
     return {point.x, scene.GetDisplayCanvas()->Rect().bottom - point.y};
 }
 
-std::optional<KT_Point3D> modelFrom(KT_Matrix4x4 adjoint, const KT_Point3D& k2d) noexcept
+/// The point times the matrix, divided by its w; nothing when the point has no image.
+std::optional<KT_Point3D> projected(KT_Matrix4x4 matrix, const KT_Point3D& point) noexcept
 {
-    auto& m = adjoint.m;
-    const double w = k2d.x * m[0][3] + k2d.y * m[1][3] + k2d.z * m[2][3] + m[3][3];
-    // The w of the adjoint carries the determinant of the units. When that is 0 they cannot be undone, and when it has
-    // left the range of a double the divide would give 0, infinity or NaN instead of the point.
+    auto& m = matrix.m;
+    const double w = point.x * m[0][3] + point.y * m[1][3] + point.z * m[2][3] + m[3][3];
+    // A w of 0 puts the image at infinity; for the adjoint of the units it says that they cannot be undone. A w that
+    // has left the range of a double would make the divide give 0, infinity or NaN instead of the point.
     if (!std::isnormal(w))
         return std::nullopt;
-    // The adjoint of a mirroring transform gives a negative w, by which transform() does not divide. The negated matrix
-    // is the same mapping with a positive one.
+    // transform() divides only by a positive w, and the adjoint of a mirroring transform gives a negative one, as may
+    // units written with their signs turned. The negated matrix is the same mapping with a positive w.
     if (w < 0) {
         for (auto& row : m) {
             for (double& element : row)
                 element = -element;
         }
     }
-    KT_Point3D model;
-    adjoint.transform(k2d, model);
-    return model;
+    KT_Point3D image;
+    matrix.transform(point, image);
+    return image;
 }
 
-KT_Point3D toK2d(const EVarnScene& scene, CoordinateSpace from, KT_Point3D point)
+std::optional<KT_Point3D> toK2d(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point)
 {
     const EVarnPoint flat{point.x, point.y};
     switch (from) {
     case CoordinateSpace::kModel:
-        scene.GetUnitsTransform().transform(point, point);
-        return point;
+        return projected(scene.GetUnitsTransform(), point);
     case CoordinateSpace::kPaper:
         return lifted(scene.PaperToK2d(flat));
     case CoordinateSpace::kScreen:
@@ -61,7 +61,7 @@ std::optional<KT_Point3D> fromK2d(const EVarnScene& scene, const KT_Point3D& k2d
     const EVarnPoint flat{k2d.x, k2d.y};
     switch (to) {
     case CoordinateSpace::kModel:
-        return modelFrom(scene.GetUnitsAdjoint(), k2d);
+        return projected(scene.GetUnitsAdjoint(), k2d);
     case CoordinateSpace::kPaper:
         return lifted(scene.K2dToPaper(flat));
     case CoordinateSpace::kScreen:
@@ -85,5 +85,6 @@ std::optional<CoordinateSpace> coordinateSpaceOf(std::int32_t number) noexcept
 std::optional<KT_Point3D> convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point,
                                        CoordinateSpace to)
 {
-    return fromK2d(scene, toK2d(scene, from, point), to);
+    const auto k2d = toK2d(scene, from, point);
+    return k2d ? fromK2d(scene, *k2d, to) : std::nullopt;
 }

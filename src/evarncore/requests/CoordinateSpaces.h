@@ -26,6 +26,7 @@ constexpr std::size_t dimensionsOf(CoordinateSpace space) noexcept
 }
 
 /// Converts by way of K2D. Outside model space z is ignored, and comes back as 0. The scene must have a display canvas.
-/// Nothing when the point is to go to model space and the units cannot be undone there.
+/// Nothing when the sheet's units give the point no image: at infinity on the way from model space, or, on the way to
+/// it, because they cannot be undone.
 std::optional<KT_Point3D> convertPoint(const EVarnScene& scene, CoordinateSpace from, const KT_Point3D& point,
                                        CoordinateSpace to);
