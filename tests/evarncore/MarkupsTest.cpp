@@ -274,6 +274,30 @@ TEST(MarkupsTest, MarkupsLeaveWithTheSheetAndReturnWithIt)
     EXPECT_THAT(package.heard(), UnorderedElementsAre("sheet1 gets cloud", "sheet1 gets stamp"));
 }
 
+TEST(MarkupsTest, EachMarkupLeavesOnceAndReturnsOnceHoweverOftenTheSheetIsDetachedOrAttached)
+{
+    OpenPackage package(markedUp());
+    package.note<MarkupDeletedMessage>([](auto& gone) { return "lose " + labelOf(gone); });
+    package.note<MarkupCreatedMessage>([](auto& back) { return "get " + labelOf(back); });
+    const auto leave = [&] { EXPECT_EQ(package->detach(), S_OK); };
+    const auto enter = [&] { EXPECT_EQ(package->attach(&package.document()), S_OK); };
+    const std::vector<std::string> gone{"lose cloud", "lose stamp"};
+    const std::vector<std::string> back{"get cloud", "get stamp"};
+
+    const struct
+    {
+        std::function<void()> step;
+        std::vector<std::string> heard;
+    } steps[] = {{enter, {}}, {leave, gone}, {leave, {}}, {enter, back}, {enter, {}}, {leave, gone}, {enter, back}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        step.step();
+        std::vector<std::string> heard = package.heard();
+        std::ranges::sort(heard);
+        EXPECT_EQ(heard, step.heard);
+    }
+}
+
 TEST(MarkupsTest, AMarkupJoinsAndLeavesALoadedSheet)
 {
     OpenPackage package(markedUp());

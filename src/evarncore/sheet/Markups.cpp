@@ -10,8 +10,10 @@ HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
 {
     const HRESULT attached = ZrShownSectionImpl::attach(document);
     if (m_markupsAnnounced) {
-        _announceMarkups(
-            [&](Observable& markup, const GVZString& name) { dispatch(MarkupCreatedMessage(&markup, name, true)); });
+        _announceMarkups([&](Observable& markup, const GVZString& name) {
+            m_markupsAnnounced = false;
+            dispatch(MarkupCreatedMessage(&markup, name, true));
+        });
     }
     return attached;
 }
@@ -21,10 +23,13 @@ ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
     if (message.section != this)
         return nullptr;
 
-    _announceMarkups([&](Observable& markup, const GVZString& name) {
-        m_markupsAnnounced = true;
-        dispatch(MarkupDeletedMessage(&markup, name));
-    });
+    // Markups that have left and not returned since do not leave a second time.
+    if (!m_markupsAnnounced) {
+        _announceMarkups([&](Observable& markup, const GVZString& name) {
+            m_markupsAnnounced = true;
+            dispatch(MarkupDeletedMessage(&markup, name));
+        });
+    }
     dispatch(message);
     return nullptr;
 }

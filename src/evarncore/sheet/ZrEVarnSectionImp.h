@@ -382,6 +382,7 @@ private:
     SheetTree m_markupTree{Role::kMarkupObjectDefinition};
     std::atomic<bool> m_markupVisible = false;
     std::atomic<bool> m_markupStatusDisplay = false;
-    /// The markups were announced as deleted, so the next attach announces them as created.
+    /// The markups were announced as deleted and not as created since, so the next attach announces them as created,
+    /// and a detach before it announces nothing.
     bool m_markupsAnnounced = false;
 };
