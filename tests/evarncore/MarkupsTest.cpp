@@ -414,6 +414,35 @@ TEST(MarkupsTest, AMarkupAddedToAnOpenSheetJoinsItsTreeBeforeItIsLoaded)
     EXPECT_EQ(label.getLabel(), u"memo");
 }
 
+TEST(MarkupsTest, AResourceRemovedDuringALoadLeavesTheRestToIt)
+{
+    // While "notes" is announced, the host takes this one away, and it is the host's from then on. "memo" comes last.
+    for (const char16_t* removed : {u"notes", u"plan"}) {
+        SCOPED_TRACE(GVZString(removed).toUTF8());
+        PackageText text = markedUp();
+        text.sheets[0].resources.push_back(graphics("memo", "(Node 3 0 0 1 1)", kMarkupRole));
+        OpenPackage package(text);
+        package.noteLoads();
+        GVZResource* notes = &package.resource(u"notes");
+        GVZResource* taken = &package.resource(removed);
+        package.on<ResourceLoadBeginMessage>([&](ResourceLoadBeginMessage& message) {
+            std::uint32_t index = 0;
+            if (message.resource == notes) {
+                ASSERT_EQ(package->removeMarkupResource(taken, &index, /*deleteResource=*/false), S_OK);
+            }
+        });
+
+        EXPECT_EQ(package.load(), S_OK);
+        const std::unique_ptr<GVZResource> returned(taken);
+        EXPECT_THAT(package.heard(), ElementsAre("begin", "resource plan", "resource notes", "resource memo",
+                                                 "private S_OK", "end S_OK", "complete S_OK"));
+        std::vector<std::string> drawn;
+        for (const auto& stream : package.contents().streams)
+            drawn.push_back(GVZString(stream.href).toUTF8());
+        EXPECT_THAT(drawn, ElementsAre("sheet1/plan", "sheet1/notes", "sheet1/memo"));
+    }
+}
+
 TEST(MarkupsTest, BeforeALoadAMarkupHasNoPageObject)
 {
     OpenPackage package(markedUp());

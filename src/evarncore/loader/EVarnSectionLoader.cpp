@@ -10,6 +10,46 @@
 #include "pageobjects/Resource.h"
 #include "platform/com/Activation.h"
 
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+/// The items that a load has had from its collection, which the host may take resources out of meanwhile: those after
+/// a removed one move forward, and the walk goes on after the last of its items that is still in it.
+class TakenItems
+{
+public:
+    /// Where the walk goes on that would have gone on at `index`: past the end when the collection has no more items.
+    std::int32_t resumeAt(IZrCollection& resources, std::int32_t index) const
+    {
+        std::int32_t count = 0;
+        if (m_items.empty() || FAILED(resources.get_Count(&count)))
+            return index;
+        index = std::min(index, count + 1);
+        CComPtr<IDispatch> before;
+        while (index > 1 && SUCCEEDED(resources.Find(CComVariant(index - 1), before.put())) &&
+               !m_known.contains(before.get()))
+            --index;
+        return count < index ? std::numeric_limits<std::int32_t>::max() : index;
+    }
+
+    void add(CComPtr<IDispatch> item)
+    {
+        m_known.insert(item.get());
+        m_items.push_back(std::move(item));
+    }
+
+private:
+    /// Each is held, so that no new item can have the address of one of them.
+    std::vector<CComPtr<IDispatch>> m_items;
+    std::unordered_set<const IDispatch*> m_known;
+};
+
+} // namespace
+
 EVarnSectionLoader::EVarnSectionLoader(EVarnSectionLoaderData* data) : m_data(data)
 {
     if (!data)
@@ -99,19 +139,25 @@ HRESULT EVarnSectionLoader::loadPage()
         send(SectionLoadBeginMessage(token(), &m_privateData));
         data().beginPage();
     }
-    for (std::int32_t index = 1; index <= count && goOn(); ++index)
-        result = loadItem(*resources, index);
+    TakenItems taken;
+    for (std::int32_t index = 1; index <= count && goOn(); ++index) {
+        index = taken.resumeAt(*resources, index);
+        if (index > count)
+            break;
+        CComPtr<IDispatch> item;
+        result = loadItem(*resources, index, item);
+        taken.add(std::move(item));
+    }
     return goOn() ? data().endPage() : result;
 }
 
-HRESULT EVarnSectionLoader::loadItem(IZrCollection& resources, std::int32_t index)
+HRESULT EVarnSectionLoader::loadItem(IZrCollection& resources, std::int32_t index, CComPtr<IDispatch>& found)
 {
     const auto reported = [&](HRESULT failure) {
         reportError();
         return failure;
     };
 
-    CComPtr<IDispatch> found;
     if (const HRESULT fetched = resources.Find(CComVariant(index), found.put()); FAILED(fetched))
         return reported(fetched);
     if (m_abort)

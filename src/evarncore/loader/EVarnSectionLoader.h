@@ -5,6 +5,7 @@
 #include "evarncore/loader/SectionLoader.h"
 #include "gvzcore/Exception.h"
 #include "gvzcore/Owner.h"
+#include "platform/com/ComPtr.h"
 
 #include <atomic>
 
@@ -50,8 +51,8 @@ private:
     HRESULT showAgain();
     HRESULT loadPage();
     /// S_OK for an item that the host skips, E_ABORT once the load is aborted, and otherwise the first failure or
-    /// what loadResource() gives.
-    HRESULT loadItem(IZrCollection& resources, std::int32_t index);
+    /// what loadResource() gives. `found` gets the item, or null when it could not be fetched.
+    HRESULT loadItem(IZrCollection& resources, std::int32_t index, CComPtr<IDispatch>& found);
     /// Tells the host of the resource, and returns whether the host wants it loaded.
     bool announce(GVZToolkit::GVZResource& resource);
     HRESULT recordOutcome(HRESULT result);
