@@ -416,30 +416,41 @@ TEST(MarkupsTest, AMarkupAddedToAnOpenSheetJoinsItsTreeBeforeItIsLoaded)
 
 TEST(MarkupsTest, AResourceRemovedDuringALoadLeavesTheRestToIt)
 {
-    // While "notes" is announced, the host takes this one away, and it is the host's from then on. "memo" comes last.
-    for (const char16_t* removed : {u"notes", u"plan"}) {
-        SCOPED_TRACE(GVZString(removed).toUTF8());
+    // While "notes" is announced, the host takes one away, and deletes it or keeps it. "memo" comes last.
+    const struct
+    {
+        const char16_t* removed;
+        bool deleted;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {u"notes", false, {"sheet1/plan", "sheet1/memo"}},
+        {u"notes", true, {"sheet1/plan", "sheet1/memo"}},
+        {u"plan", false, {"sheet1/plan", "sheet1/notes", "sheet1/memo"}},
+        {u"plan", true, {"sheet1/plan", "sheet1/notes", "sheet1/memo"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(GVZString(row.removed).toUTF8() + (row.deleted ? ", deleted" : ", kept"));
         PackageText text = markedUp();
         text.sheets[0].resources.push_back(graphics("memo", "(Node 3 0 0 1 1)", kMarkupRole));
         OpenPackage package(text);
         package.noteLoads();
         GVZResource* notes = &package.resource(u"notes");
-        GVZResource* taken = &package.resource(removed);
+        GVZResource* taken = &package.resource(row.removed);
         package.on<ResourceLoadBeginMessage>([&](ResourceLoadBeginMessage& message) {
             std::uint32_t index = 0;
             if (message.resource == notes) {
-                ASSERT_EQ(package->removeMarkupResource(taken, &index, /*deleteResource=*/false), S_OK);
+                ASSERT_EQ(package->removeMarkupResource(taken, &index, row.deleted), S_OK);
             }
         });
 
         EXPECT_EQ(package.load(), S_OK);
-        const std::unique_ptr<GVZResource> returned(taken);
+        const std::unique_ptr<GVZResource> returned(row.deleted ? nullptr : taken);
         EXPECT_THAT(package.heard(), ElementsAre("begin", "resource plan", "resource notes", "resource memo",
                                                  "private S_OK", "end S_OK", "complete S_OK"));
         std::vector<std::string> drawn;
         for (const auto& stream : package.contents().streams)
             drawn.push_back(GVZString(stream.href).toUTF8());
-        EXPECT_THAT(drawn, ElementsAre("sheet1/plan", "sheet1/notes", "sheet1/memo"));
+        EXPECT_EQ(drawn, row.drawn);
     }
 }
 

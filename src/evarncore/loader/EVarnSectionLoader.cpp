@@ -48,6 +48,21 @@ private:
     std::unordered_set<const IDispatch*> m_known;
 };
 
+/// Whether the item fetched from `index` is still in the collection. The host may take it out as it hears of it, and
+/// delete its resource; those before it that were taken out move it forward.
+bool isStillIn(IZrCollection& resources, std::int32_t index, const IDispatch* item)
+{
+    std::int32_t count = 0;
+    if (FAILED(resources.get_Count(&count)))
+        return true;
+    CComPtr<IDispatch> there;
+    for (std::int32_t place = std::min(index, count); place >= 1; --place) {
+        if (SUCCEEDED(resources.Find(CComVariant(place), there.put())) && there.get() == item)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 EVarnSectionLoader::EVarnSectionLoader(EVarnSectionLoaderData* data) : m_data(data)
@@ -176,6 +191,8 @@ HRESULT EVarnSectionLoader::loadItem(IZrCollection& resources, std::int32_t inde
         return S_OK; // skipped at the host's wish
     if (m_abort)
         return E_ABORT;
+    if (!isStillIn(resources, index, found.get()))
+        return S_OK; // its resource may be gone
 
     if (const auto graphic = item.as<IZrGraphicResource>(); graphic && data().isFromClassic()) {
         if (const HRESULT transformed = graphic->put_TransformMode(ZrTransformMode::kNone); FAILED(transformed))
