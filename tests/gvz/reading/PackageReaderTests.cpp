@@ -249,6 +249,35 @@ TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
     }
 }
 
+TEST(PackageReader, ASignatureThatCannotBeReadStillCountsAndKeepsThePackageOpen)
+{
+    const std::string folder = "/package/services/digital-signature/";
+    const std::string xps = "http://schemas.microsoft.com/xps/2005/06";
+    const auto signedBy = [&](const ZipEntry& signature) {
+        return oneSheet(Layout::kGVZX)
+            .add(folder + "_rels/origin.psdsor.rels", relationshipsTo({"/s.psdsxs"}))
+            .add(folder + "origin.psdsor", "")
+            .add(signature)
+            .bytes();
+    };
+    // The signature is the archive's last entry; its local header then names another.
+    std::string misnamed = signedBy({"s.psdsxs", xps});
+    misnamed[misnamed.rfind("PK\3\4") + 30] = 't';
+    const std::string cases[] = {
+        signedBy({.name = "s.psdsxs", .content = xps, .recordedCRC = 1}),
+        signedBy({.name = "s.psdsxs", .content = xps, .rawData = deflated(xps).substr(0, 5)}),
+        signedBy({.name = "s.psdsxs", .content = xps, .compression = Compression::kStored, .recordedSize = 100}),
+        misnamed,
+    };
+    for (const std::string& bytes : cases) {
+        Opened package(bytes);
+        Identity identity;
+        EXPECT_EQ(thrownBy([&] { identity = package.identity(); }), "nothing") << &bytes - cases;
+        EXPECT_TRUE(identity.hasSignature);
+        EXPECT_EQ(package.manifestFailure(), "nothing");
+    }
+}
+
 TEST(PackagePassword, EveryWrongOrMissingOneIsRefused)
 {
     for (const Layout layout : {Layout::kClassic, Layout::kGVZX}) {

@@ -205,8 +205,14 @@ bool GVZPackageReader::_checkSignatureRelationships(OPCRelationshipContainer& re
     for (const OPCRelationship* relationship : each(relationships.relationships())) {
         const GVZString uri = relationship->targetPartName(kSignatureOrigin);
         if (uri.view().ends_with(kSignatureExtension)) {
-            const auto signature = extract(uri, false);
-            return !signature || !containsText(*signature, kXPSNamespaceBase);
+            // The signature is only looked at, never relied on: one that is damaged counts as one that cannot be read,
+            // and must not keep the package from opening.
+            try {
+                const auto signature = extract(uri, false);
+                return !signature || !containsText(*signature, kXPSNamespaceBase);
+            } catch (const GVZIOException&) {
+                return true;
+            }
         }
     }
     return relationships.relationshipCount() != 0;
