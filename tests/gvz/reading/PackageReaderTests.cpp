@@ -316,6 +316,9 @@ TEST(PackagePassword, IsProbedOnTheFirstSuitableResourceByMIMEType)
         {{{"2d streaming graphics", "a/a", "g", "<a></a>"}}, kBadPassword},
         {{{"3d streaming graphics", "a/a", "g", ";; HSF"}}, "nothing"},
         {{{"3d streaming graphics", "a/a", "g", "<a/>" + std::string(1020, ' ') + "HSF"}}, kBadPassword},
+        // A zero byte is part of what is read, and ends nothing.
+        {{{"2d streaming graphics", "a/a", "g", std::string(1, '\0') + "<a/>"}}, "nothing"},
+        {{{"3d streaming graphics", "a/a", "g", std::string(1, '\0') + "HSF"}}, "nothing"},
         {{rights, {"2d streaming graphics", "a/a", "g", "binary"}, {"object definition", "b/b", "o", "<a/>"}},
          "nothing"},
         {{{"object definition", "b/b", "o", "<a/>"}}, "GVZDoesNotExistException: No more elements"},

@@ -35,7 +35,8 @@ bool startsPlausibly(const GVZResource& resource, GVZInputStream& stream)
 {
     std::array<char, kProbeBytes> start;
     const GVZString text(std::string_view(start.data(), readFully(stream, start)));
-    const auto contains = [&](const char16_t* part) { return GVZString::Find(text.view().data(), part) >= 0; };
+    // The whole of what was read counts, also past a zero byte.
+    const auto contains = [&](std::u16string_view part) { return text.view().find(part) != std::u16string_view::npos; };
 
     return resource.role() == Role::kGraphics3D ? contains(u"HSF") : contains(u"<") && contains(u"/>");
 }
