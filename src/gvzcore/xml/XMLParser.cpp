@@ -288,4 +288,30 @@ void parseXMLStream(GVZInputStream& stream, GVZXMLCallback& callback)
     parser.parseDocument(stream);
 }
 
+bool isReadableXMLName(std::string_view utf8)
+{
+    const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> expat(XML_ParserCreate(nullptr), XML_ParserFree);
+    if (!expat)
+        throw std::bad_alloc();
+    // The name of the element read must be the whole text: one that holds a blank would pass as a name and attributes.
+    struct Reading
+    {
+        std::string_view expected;
+        bool same = false;
+    } reading{utf8};
+    XML_SetUserData(expat.get(), &reading);
+    const auto startElement = [](void* data, const XML_Char* name, const XML_Char**) {
+        auto& read = *static_cast<Reading*>(data);
+        read.same = name == read.expected;
+    };
+    XML_SetElementHandler(expat.get(), startElement, nullptr);
+    const std::string document = "<" + std::string(utf8) + "/>";
+    void* const block = XML_GetBuffer(expat.get(), static_cast<int>(document.size()));
+    if (!block)
+        throw GVZMemoryException(kNoWorkBuffer);
+    std::memcpy(block, document.data(), document.size());
+    return XML_ParseBuffer(expat.get(), static_cast<int>(document.size()), /*isFinal=*/1) == XML_STATUS_OK &&
+           reading.same;
+}
+
 } // namespace GVZCore

@@ -4,6 +4,7 @@
 #include "gvzcore/xml/XMLCallback.h"
 
 #include <memory>
+#include <string_view>
 
 namespace GVZCore {
 
@@ -47,5 +48,9 @@ private:
 
 /// Parses one whole document with a parser of its own.
 void parseXMLStream(GVZInputStream& stream, GVZXMLCallback& callback);
+
+/// Whether the parser reads `utf8` as the name of an element or attribute. Beyond ASCII it takes fewer characters in
+/// names than later editions of XML allow, so a writer asks here before it writes such a name.
+bool isReadableXMLName(std::string_view utf8);
 
 } // namespace GVZCore

@@ -2,6 +2,7 @@
 
 #include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/xml/EncodingOutputStream.h"
+#include "gvzcore/xml/XMLParser.h"
 #include "platform/windows/Unicode.h"
 
 #include <array>
@@ -63,11 +64,12 @@ constexpr bool isNameCharacter(char32_t c) noexcept
 }
 
 /// Refuses a qualified name, the prefix followed by the local name, that is no XML name, before any of it is written:
-/// a reader would take a blank in it for the end of the name, and refuse the document for much else.
-void refuseWhatIsNoName(const GVZString& prefix, const GVZString& name,
-                        const std::source_location& where = std::source_location::current())
+/// a reader would take a blank in it for the end of the name, and refuse the document for much else. Returns whether
+/// the name goes beyond ASCII, where the parser takes fewer characters than XML allows now.
+bool refuseWhatIsNoName(const GVZString& prefix, const GVZString& name, const std::source_location& where)
 {
     bool first = true;
+    bool beyondASCII = false;
     for (const GVZString* part : {&prefix, &name}) {
         for (std::u16string_view rest = part->view(); !rest.empty(); first = false) {
             const char32_t point = Unicode::takeCodePoint(rest);
@@ -75,10 +77,12 @@ void refuseWhatIsNoName(const GVZString& prefix, const GVZString& name,
                 throw GVZInvalidArgumentException(u"Not a valid Unicode string", where);
             if (!(first ? isNameStartCharacter(point) : isNameCharacter(point)))
                 throw GVZInvalidArgumentException(u"Not a valid XML name", where);
+            beyondASCII = beyondASCII || point >= 0x80;
         }
     }
     if (first)
         throw GVZInvalidArgumentException(u"Not a valid XML name", where);
+    return beyondASCII;
 }
 
 } // namespace
@@ -153,7 +157,7 @@ void GVZXMLSerializer::emitXMLHeader()
 void GVZXMLSerializer::startElement(const GVZString& name, const GVZString& prefix)
 {
     XMLOutputStream& out = writer();
-    refuseWhatIsNoName(prefix, name);
+    refuseUnreadableName(prefix, name);
     m_openElements.push_back(prefix + name);
     out.markup(m_startTagOpen ? "><" : "<");
     out.name(m_openElements.back());
@@ -165,7 +169,7 @@ void GVZXMLSerializer::addAttribute(const GVZString& name, const GVZString& valu
     XMLOutputStream& out = writer();
     if (value.empty())
         return;
-    refuseWhatIsNoName(prefix, name);
+    refuseUnreadableName(prefix, name);
     refuseWhatXMLCannotHold(value);
     out.startAttribute(prefix, name);
     out.text(value);
@@ -181,7 +185,7 @@ void GVZXMLSerializer::addNumberList(const GVZString& name, const Number* values
         throw GVZInvalidArgumentException(u"No values provided for attribute", failure.where);
     if (count == 0)
         return;
-    refuseWhatIsNoName(prefix, name, failure.where);
+    refuseUnreadableName(prefix, name, failure.where);
     m_numberList.clear();
     allocating(failure, [&] {
         for (const Number value : std::span(values, count))
@@ -234,6 +238,20 @@ void GVZXMLSerializer::endElement()
     }
     m_openElements.pop_back();
     m_startTagOpen = false;
+}
+
+void GVZXMLSerializer::refuseUnreadableName(const GVZString& prefix, const GVZString& name,
+                                            const std::source_location& where)
+{
+    if (!refuseWhatIsNoName(prefix, name, where))
+        return;
+    // Our own parser must read the document back. Asking it costs a parser, and documents repeat their names.
+    std::string qualified = (prefix + name).toUTF8();
+    if (m_readableNames.contains(qualified))
+        return;
+    if (!isReadableXMLName(qualified))
+        throw GVZInvalidArgumentException(u"Not a valid XML name", where);
+    m_readableNames.insert(std::move(qualified));
 }
 
 GVZXMLSerializer::XMLOutputStream& GVZXMLSerializer::writer(const std::source_location& where)

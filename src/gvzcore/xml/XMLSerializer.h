@@ -7,13 +7,15 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace GVZCore {
 
 /// A forward-only XML writer. It closes tags, escapes text and writes UTF-8, with numbers independent of the locale.
 /// Writing with nothing attached is a GVZUnexpectedException. A prefix includes its colon. A prefix and name that
-/// together are no XML name throw GVZInvalidArgumentException, with nothing written, wherever a name is written.
+/// together are no XML name, or none that GVZXMLParser reads, throw GVZInvalidArgumentException, with nothing written,
+/// wherever a name is written.
 class GVZXMLSerializer
 {
 public:
@@ -50,6 +52,9 @@ private:
     class XMLOutputStream;
 
     XMLOutputStream& writer(const std::source_location& where = std::source_location::current());
+    /// Throws, with nothing written, for a name that is no XML name or that GVZXMLParser would not read.
+    void refuseUnreadableName(const GVZString& prefix, const GVZString& name,
+                              const std::source_location& where = std::source_location::current());
     template <class Number>
     void addNumberList(const GVZString& name, const Number* values, std::size_t count, const GVZString& prefix,
                        const tAllocationFailure& failure);
@@ -59,6 +64,8 @@ private:
     std::vector<GVZString> m_openElements;
     bool m_startTagOpen = false;
     std::string m_numberList; // kept for its capacity
+    /// The names beyond ASCII that the parser has read, in UTF-8.
+    std::unordered_set<std::string> m_readableNames;
 };
 
 } // namespace GVZCore

@@ -257,6 +257,8 @@ TEST_F(XMLSerializer, RefusesANameThatTheDocumentCouldNotGiveBack)
         {u"", u"1a", noName},       {u"", u"-a", noName},
         {u"", u"a&b", noName},      {u"", u"a\"b", noName},
         {u"", u"a>b", noName},      {u"", u"a\xDC00", halfPair},
+        {u"", u"\u4E00", kept},     {u"", u"\u0132", noName},
+        {u"", u"a\u3400", noName},  {u"", u"a\U0001F600", noName},
     };
     for (const auto& [prefix, name, outcome] : cases) {
         SCOPED_TRACE(GVZString(prefix + name).toUTF8());
