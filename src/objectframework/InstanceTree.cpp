@@ -16,14 +16,34 @@ InstanceTree::~InstanceTree()
 void InstanceTree::notifyOwnableDeletion(IGVZOwnable& ownable)
 {
     const auto watched = m_watched.extract(&ownable);
-    if (watched && watched.mapped() != m_observables.end())
-        m_observables.erase(watched.mapped());
+    if (!watched)
+        return;
+    const Place place = watched.mapped();
+    if (place.waiting != m_waiting.end())
+        m_waiting.erase(place.waiting);
+    if (place.entry == m_observables.end())
+        return;
+
+    m_observables.erase(place.entry);
+    if (m_clearing || m_waiting.empty())
+        return;
+    // The dying observable is still whole, and so can still be compared.
+    const auto dying = static_cast<Observable*>(watched.key());
+    const auto next = m_waiting.lower_bound(dying);
+    if (next == m_waiting.end() || *dying < *next->first)
+        return;
+    const auto entry = m_observables.emplace(next->first, next->second).first;
+    m_watched.at(next->first) = {entry, m_waiting.end()};
+    m_waiting.erase(next);
 }
 
 void InstanceTree::clear()
 {
-    // The handlers of the dying nodes may still ask for the root.
+    // The handlers of the dying nodes may still ask for the root. As every node goes, none of the observables that
+    // they present takes over the entry of another, and nothing is compared: the package model may be gone already.
+    m_clearing = true;
     deleteSubtree(m_root.get());
+    m_clearing = false;
     std::ignore = m_root.release();
 }
 
@@ -48,7 +68,7 @@ void InstanceTree::addObservable(Observable* observable, std::uint64_t value)
         return;
 
     // In this order, a failure leaves nothing that could outlive the observable unnoticed.
-    const auto [watched, isNew] = m_watched.try_emplace(observable, m_observables.end());
+    const auto [watched, isNew] = m_watched.try_emplace(observable, Place{m_observables.end(), m_waiting.end()});
     try {
         observable->addOwner(*this);
     } catch (...) {
@@ -56,8 +76,13 @@ void InstanceTree::addObservable(Observable* observable, std::uint64_t value)
             m_watched.erase(watched);
         throw;
     }
+    Place& place = watched->second;
+    if (place.entry != m_observables.end() || place.waiting != m_waiting.end())
+        return;
     if (const auto [entry, isFirst] = m_observables.try_emplace(observable, value); isFirst)
-        watched->second = entry;
+        place.entry = entry;
+    else
+        place.waiting = m_waiting.emplace(observable, value);
 }
 
 bool InstanceTree::containsNode(const InstanceTreeNode* node, const InstanceTreeNode* target) const

@@ -50,8 +50,17 @@ private:
     std::pmr::unsynchronized_pool_resource m_nodes;
     InstanceTreeNode::Subtree m_root;
     ObservableMap m_observables{&m_nodes};
-    // Everything watched, with its entry; that is the end for one whose equivalent came first.
-    std::pmr::unordered_map<IGVZOwnable*, ObservableMap::iterator> m_watched{&m_nodes};
+    /// Those whose equivalent came first, with their values, in the order of addition among equivalents: when the one
+    /// with the entry goes, the next of them takes it.
+    std::pmr::multimap<Observable*, std::uint64_t, tPointeeLess> m_waiting{&m_nodes};
+    /// Where each watched one stands: in one of the two above, or in neither when filing it failed.
+    struct Place
+    {
+        ObservableMap::iterator entry;
+        decltype(m_waiting)::iterator waiting;
+    };
+    std::pmr::unordered_map<IGVZOwnable*, Place> m_watched{&m_nodes};
+    bool m_clearing = false;
 };
 
 } // namespace ObjectFramework

@@ -79,5 +79,29 @@ TEST(InstanceTree, WatchesEquivalentObservablesWithoutOwningThem)
     EXPECT_THAT(tree.getObservables(), ElementsAre(testing::Pair(&first, 1)));
 }
 
+TEST(InstanceTree, AnEquivalentThatIsStillPresentedTakesTheEntryOfOneThatGoes)
+{
+    // An instance that two parents name is presented twice; either node may be removed first.
+    GVZDefinedObjectInstance shared(1), other(2);
+    for (const int removed : {0, 1}) {
+        SCOPED_TRACE(removed);
+        InstanceTree tree;
+        InstanceTreeNode* nodes[3];
+        for (unsigned long key = 0; key < std::size(nodes); ++key) {
+            nodes[key] = new InstanceTreeNode(u"n");
+            tree.getRoot()->addChild(key, InstanceTreeNode::Subtree(nodes[key]));
+            nodes[key]->setObservable(std::make_unique<ObservableLegacyInstance>(key == 2 ? &other : &shared, u"R"));
+            tree.addObservable(nodes[key]->getObservable(), 10 + key);
+        }
+        const int kept = 1 - removed;
+        Observable* remaining = nodes[kept]->getObservable();
+        tree.removeNode(nodes[removed]);
+        EXPECT_THAT(tree.getObservables(), testing::UnorderedElementsAre(testing::Pair(remaining, 10 + kept),
+                                                                         testing::Pair(nodes[2]->getObservable(), 12)));
+        tree.removeNode(nodes[kept]);
+        EXPECT_THAT(tree.getObservables(), ElementsAre(testing::Pair(nodes[2]->getObservable(), 12)));
+    }
+}
+
 } // namespace
 } // namespace ObjectFramework
