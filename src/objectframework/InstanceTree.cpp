@@ -24,7 +24,7 @@ void InstanceTree::notifyOwnableDeletion(IGVZOwnable& ownable)
     if (place.entry == m_observables.end())
         return;
 
-    m_observables.erase(place.entry);
+    auto entry = m_observables.extract(place.entry);
     if (m_clearing || m_waiting.empty())
         return;
     // The dying observable is still whole, and so can still be compared.
@@ -32,8 +32,10 @@ void InstanceTree::notifyOwnableDeletion(IGVZOwnable& ownable)
     const auto next = m_waiting.lower_bound(dying);
     if (next == m_waiting.end() || *dying < *next->first)
         return;
-    const auto entry = m_observables.emplace(next->first, next->second).first;
-    m_watched.at(next->first) = {entry, m_waiting.end()};
+    // The entry itself is handed on, so that a deletion, which a destructor may tell, allocates nothing.
+    entry.key() = next->first;
+    entry.mapped() = next->second;
+    m_watched.at(next->first) = {m_observables.insert(std::move(entry)).position, m_waiting.end()};
     m_waiting.erase(next);
 }
 
