@@ -298,6 +298,32 @@ TEST(MarkupsTest, EachMarkupLeavesOnceAndReturnsOnceHoweverOftenTheSheetIsDetach
     }
 }
 
+TEST(MarkupsTest, AnAttachWithNoMarkupsToBringBackLetsTheNextOnesLeave)
+{
+    OpenPackage package(markedUp());
+    package.note<MarkupDeletedMessage>([](auto& gone) { return "lose " + labelOf(gone); });
+    package.note<MarkupCreatedMessage>([](auto& back) { return "get " + labelOf(back); });
+    const auto sorted = [&] {
+        std::vector<std::string> heard = package.heard();
+        std::ranges::sort(heard);
+        return heard;
+    };
+
+    ASSERT_EQ(package->detach(), S_OK);
+    ASSERT_THAT(sorted(), ElementsAre("lose cloud", "lose stamp"));
+    // While the sheet is away its markups go; it comes back with none, and then they are read again.
+    ASSERT_NE(package->createMarkupInstanceTree(), nullptr);
+    ASSERT_EQ(package->attach(&package.document()), S_OK);
+    EXPECT_THAT(package.heard(), IsEmpty());
+    ASSERT_EQ(package->releaseMarkupInstanceTree(), S_OK);
+    ASSERT_EQ(markupsOf(package.sheet()), "cloud stamp");
+
+    ASSERT_EQ(package->detach(), S_OK);
+    EXPECT_THAT(sorted(), ElementsAre("lose cloud", "lose stamp"));
+    ASSERT_EQ(package->attach(&package.document()), S_OK);
+    EXPECT_THAT(sorted(), ElementsAre("get cloud", "get stamp"));
+}
+
 TEST(MarkupsTest, AMarkupJoinsAndLeavesALoadedSheet)
 {
     OpenPackage package(markedUp());

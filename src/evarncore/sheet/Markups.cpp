@@ -5,15 +5,18 @@
 #include "gvz/package/Section.h"
 
 #include <limits>
+#include <utility>
 
 HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
 {
     const HRESULT attached = ZrShownSectionImpl::attach(document);
-    if (m_markupsAnnounced) {
-        _announceMarkups([&](Observable& markup, const GVZString& name) {
-            m_markupsAnnounced = false;
-            dispatch(MarkupCreatedMessage(&markup, name, true));
-        });
+    // Markups that went while the sheet was away are owed no return, and those it has now may leave again: the flag
+    // stands only while the markups cannot be reached.
+    if (std::exchange(m_markupsAnnounced, false)) {
+        const bool reached = _announceMarkups(
+            [&](Observable& markup, const GVZString& name) { dispatch(MarkupCreatedMessage(&markup, name, true)); });
+        if (!reached)
+            m_markupsAnnounced = true;
     }
     return attached;
 }
@@ -35,13 +38,13 @@ ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
 }
 
 template <class Send>
-void ZrEVarnSectionImp::_announceMarkups(Send send)
+bool ZrEVarnSectionImp::_announceMarkups(Send send)
 {
     InstanceTree* tree = nullptr;
     GVZString name;
     if (!m_state.has(SectionState::kGraphicResourcesRegistered) || FAILED(getMarkupInstanceTree(&tree)) ||
         FAILED(getName(&name)))
-        return;
+        return false;
 
     ignoringFailure([&] {
         m_markupTree.visitObservables([&](Observable& markup) {
@@ -49,6 +52,7 @@ void ZrEVarnSectionImp::_announceMarkups(Send send)
             return S_OK;
         });
     });
+    return true;
 }
 
 HRESULT ZrEVarnSectionImp::setMarkupVisible(bool visible)

@@ -320,9 +320,9 @@ private:
     // Markups.cpp
 
     /// Calls `send(markup, sectionName)` for each markup, once the graphic resources are registered. A failure only
-    /// ends the announcements.
+    /// ends the announcements. Returns whether the markups could be reached, however many there are.
     template <class Send>
-    void _announceMarkups(Send send);
+    bool _announceMarkups(Send send);
     /// Brings the scene's markups, and their status marks, in line with what the host has asked for. Any thread.
     HRESULT _applyMarkupVisibility();
     /// The same for a caller that holds the markup tree's lock, and redraws once it has left it when this returns true.
