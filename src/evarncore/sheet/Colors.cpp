@@ -199,7 +199,7 @@ HRESULT ZrEVarnSectionImp::highlightLinks(bool highlighted)
                 m_scene->SetClearScale();
             require(showLinks(true));
         } else {
-            showLinks(false);
+            require(showLinks(false));
             require(applyPaperColorContrast());
         }
         return S_OK;

@@ -1,6 +1,10 @@
 #include "evarncore/ZrEVarnSection.h"
 #include "robustness/allocation/FailingAllocation.h"
+#include "robustness/support/Packages.h"
+#include "robustness/support/Sweep.h"
 #include "support/Expectations.h"
+
+#include <algorithm>
 
 namespace Robustness {
 namespace {
@@ -24,6 +28,30 @@ TEST(AllocationInASheet, AnOperationWithoutAResultCodeThrows)
     std::set<ObjectFramework::Observable*> found;
     EXPECT_EQ(withoutMemory([&] { sheet->findObservablesFromParam(&parameter, &found); }),
               "GVZMemoryException: Out of memory allocating param buffer.");
+}
+
+TEST(AllocationInASheet, LinksThatStayShownFailTheRequestToStopHighlightingThem)
+{
+    // The paper keeps its own colour, so no contrast puts the links right behind the request.
+    const PackageOnDisk package(drawingPackage());
+    Host::Viewer viewer(package.file(), kPassword);
+    Host::Sheet& sheet = viewer.sheets().front();
+    ASSERT_EQ(sheet.load(), S_OK);
+    ZrEVarnSection& section = sheet.section();
+    ASSERT_FALSE(sheet.contents().links.empty());
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        ASSERT_EQ(section.highlightLinks(true), S_OK);
+        const HRESULT result = [&] {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            const HRESULT answered = section.highlightLinks(false);
+            struck = failure.struck();
+            return answered;
+        }();
+        const auto links = sheet.contents().links;
+        const bool hidden = std::ranges::none_of(links, [](const auto& link) { return link.shown; });
+        EXPECT_TRUE(result == E_OUTOFMEMORY || (result == S_OK && hidden)) << "allocation " << n << ": " << result;
+    }
 }
 
 } // namespace
