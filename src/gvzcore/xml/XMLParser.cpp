@@ -310,8 +310,12 @@ bool isReadableXMLName(std::string_view utf8)
     if (!block)
         throw GVZMemoryException(kNoWorkBuffer);
     std::memcpy(block, document.data(), document.size());
-    return XML_ParseBuffer(expat.get(), static_cast<int>(document.size()), /*isFinal=*/1) == XML_STATUS_OK &&
-           reading.same;
+    if (XML_ParseBuffer(expat.get(), static_cast<int>(document.size()), /*isFinal=*/1) == XML_STATUS_OK)
+        return reading.same;
+    // A name that the parser had no memory to read is no name that it refuses.
+    if (XML_GetErrorCode(expat.get()) == XML_ERROR_NO_MEMORY)
+        throw std::bad_alloc();
+    return false;
 }
 
 } // namespace GVZCore

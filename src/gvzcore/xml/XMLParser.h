@@ -50,7 +50,8 @@ private:
 void parseXMLStream(GVZInputStream& stream, GVZXMLCallback& callback);
 
 /// Whether the parser reads `utf8` as the name of an element or attribute. Beyond ASCII it takes fewer characters in
-/// names than later editions of XML allow, so a writer asks here before it writes such a name.
+/// names than later editions of XML allow, so a writer asks here before it writes such a name. Throws std::bad_alloc
+/// when memory runs out for the parser.
 bool isReadableXMLName(std::string_view utf8);
 
 } // namespace GVZCore

@@ -1,7 +1,9 @@
 #include "gvz/content/ContentFixtures.h"
 #include "gvz/package/Property.h"
 #include "gvzcore/StringPool.h"
+#include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/paging/SqliteAdapter.h"
+#include "gvzcore/xml/XMLSerializer.h"
 #include "robustness/allocation/FailingAllocation.h"
 #include "robustness/support/Sweep.h"
 #include "support/Paging.h"
@@ -204,6 +206,30 @@ TEST(AllocationInThePagingStore, AFailedSaveLeavesNothingForTheNextOne)
         EXPECT_TRUE(bytes == small || bytes == large) << "allocation " << n;
         store.load(other, bytes);
         EXPECT_TRUE(bytes == next) << "allocation " << n;
+    }
+}
+
+TEST(AllocationInAWriter, ANameBeyondASCIIIsNeverRefusedForWantOfMemory)
+{
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        GVZCore::GVZUUID identifiers;
+        GVZCore::GVZBufferOutputStream output;
+        GVZCore::GVZXMLSerializer xml(identifiers);
+        xml.attach(output);
+        const GVZCore::GVZString name = u"\u4E00";
+        const FailingAllocation failure(n, Shortage::kPassing);
+        // Running out of memory may fail the write, but only as what it is.
+        try {
+            xml.startElement(name);
+        } catch (const GVZCore::GVZInvalidArgumentException&) {
+            ADD_FAILURE() << "allocation " << n << " refused the name";
+        } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(failure.struck());
+        } catch (const GVZCore::GVZMemoryException&) {
+            EXPECT_TRUE(failure.struck());
+        }
+        struck = failure.struck();
     }
 }
 
