@@ -22,7 +22,10 @@ namespace {
 class TakenItems
 {
 public:
-    /// Where the walk goes on that would have gone on at `index`: past the end when the collection has no more items.
+    /// Beyond any count that a collection can have.
+    static constexpr std::int32_t kPastTheEnd = std::numeric_limits<std::int32_t>::max();
+
+    /// Where the walk goes on that would have gone on at `index`: kPastTheEnd when the collection has no more items.
     std::int32_t resumeAt(IZrCollection& resources, std::int32_t index) const
     {
         std::int32_t count = 0;
@@ -33,7 +36,7 @@ public:
         while (index > 1 && SUCCEEDED(resources.Find(CComVariant(index - 1), before.put())) &&
                !m_known.contains(before.get()))
             --index;
-        return count < index ? std::numeric_limits<std::int32_t>::max() : index;
+        return count < index ? kPastTheEnd : index;
     }
 
     void add(CComPtr<IDispatch> item)
