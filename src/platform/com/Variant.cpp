@@ -22,9 +22,11 @@ bool aboveTheRange(std::string_view number) noexcept
         mantissa.remove_prefix(1);
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t whole = mantissa.substr(0, point).find_first_not_of('0');
-    int power = whole < point
-                    ? static_cast<int>(point - whole)
-                    : -static_cast<int>(std::min(mantissa.find_first_not_of('0', point + 1), mantissa.size()));
+    const std::size_t fraction = std::min(point + 1, mantissa.size());
+    int power =
+        whole < point
+            ? static_cast<int>(point - whole)
+            : -static_cast<int>(std::min(mantissa.find_first_not_of('0', fraction), mantissa.size()) - fraction);
 
     std::string_view exponent = number.substr(std::min(mark + 1, number.size()));
     const bool negative = exponent.starts_with('-');

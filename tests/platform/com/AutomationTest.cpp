@@ -73,6 +73,9 @@ TEST(Variant, RefusesTextThatIsNoNumberForEveryTarget)
 
 TEST(Variant, OverflowsForTextBeyondTheLargestDoubleAndGivesZeroBelowTheLeast)
 {
+    // Zeros ahead of the point move no digit: these are 1e309 and 1e-325, however many of them there are.
+    const std::u16string zerosAbove = std::u16string(400, u'0') + u".1e310";
+    const std::u16string zerosBelow = std::u16string(400, u'0') + u".0001e-321";
     const struct
     {
         std::u16string_view text;
@@ -93,6 +96,9 @@ TEST(Variant, OverflowsForTextBeyondTheLargestDoubleAndGivesZeroBelowTheLeast)
         {u"1e-99999999999999999999"sv, VT_R8, S_OK, 0},
         {u"1e-400"sv, VT_I4, S_OK, 0},
         {u"4.9406564584124654e-324"sv, VT_R8, S_OK, 4.9406564584124654e-324},
+        {zerosAbove, VT_R8, DISP_E_OVERFLOW, 0},
+        {zerosAbove, VT_UI4, DISP_E_OVERFLOW, 0},
+        {zerosBelow, VT_R8, S_OK, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.text.begin(), row.text.end()) + " to " + std::to_string(row.type));
