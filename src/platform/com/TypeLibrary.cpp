@@ -58,6 +58,23 @@ void erase(const HKEY& key)
         throwIfFailed(HRESULT_FROM_WIN32(status));
 }
 
+/// Removes the key unless it holds others.
+void eraseEmpty(const HKEY& key)
+{
+    if (const LSTATUS status = RegDeleteKey(key); status != ERROR_FILE_NOT_FOUND && status != ERROR_KEY_HAS_CHILDREN)
+        throwIfFailed(HRESULT_FROM_WIN32(status));
+}
+
+/// Whether `key` names another library, or another version of `library`, than this one; not when it names none.
+bool namesAnother(const HKEY& key, const Declaration& library)
+{
+    const auto differs = [&](std::string_view name, std::string_view expected) {
+        RegistryValue value;
+        return SHRegGetValue(key, name, value) == ERROR_SUCCESS && value.text != expected;
+    };
+    return differs("", library.id()) || differs("Version", library.version());
+}
+
 } // namespace
 
 HRESULT RegisterTypeLib(std::string_view idl, std::string_view modulePath) noexcept
@@ -80,9 +97,13 @@ HRESULT RegisterTypeLib(std::string_view idl, std::string_view modulePath) noexc
 HRESULT UnRegisterTypeLib(std::string_view idl) noexcept
 {
     return resultOf([&] {
-        erase(libraryOf(idl).keyIn("TypeLib"));
-        for (const Declaration& interface : declarations(idl, "interface"))
-            erase(interface.keyIn("Interface"));
+        const Declaration library = libraryOf(idl);
+        erase(subKey(library.keyIn("TypeLib"), library.version()));
+        eraseEmpty(library.keyIn("TypeLib"));
+        for (const Declaration& interface : declarations(idl, "interface")) {
+            if (!namesAnother(subKey(interface.keyIn("Interface"), "TypeLib"), library))
+                erase(interface.keyIn("Interface"));
+        }
         return S_OK;
     });
 }

@@ -1,6 +1,7 @@
 #include "evarncore/module/EVarnCoreModule.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/TypeLibrary.h"
 #include "platform/windows/System.h"
 #include "support/Settings.h"
 
@@ -34,6 +35,24 @@ TEST(Module, RegistersItsAppIDAndTypeLibraryAndTakesBothAwayAgain)
     EXPECT_EQ(readFile(settings.path() / "evarncore/registry"),
               "[HKEY_CLASSES_ROOT]\n[HKEY_CLASSES_ROOT\\AppID]\n[HKEY_CLASSES_ROOT\\Interface]\n"
               "[HKEY_CLASSES_ROOT\\TypeLib]\n");
+}
+
+TEST(Module, UnregisteringLeavesAnotherVersionOfItsTypeLibraryRegistered)
+{
+    const TempSettings settings;
+    const std::string tool = "Interface\\{ED0BFCFD-9057-4DBB-94F3-60462FDD2198}";
+    const std::string newer = "[uuid(" + kAppID.substr(1, kAppID.size() - 2) +
+                              "), version(2.0), helpstring(\"EVarnCore 2.0 Type Library\")]\nlibrary EVarnCoreLib\n"
+                              "[object, uuid(ED0BFCFD-9057-4DBB-94F3-60462FDD2198)]\ninterface ITool4 : IUnknown\n";
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(RegisterTypeLib(newer, "/opt/newer/libEVarnCore.so"), S_OK);
+
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_EQ(registered("TypeLib\\" + kAppID + "\\1.0"), "none");
+    EXPECT_EQ(registered("Interface\\{A71C4C88-AC4A-45E2-9A7F-4D4390DDF67E}"), "none");
+    EXPECT_EQ(registered("TypeLib\\" + kAppID + "\\2.0\\0\\win64"), "/opt/newer/libEVarnCore.so");
+    EXPECT_EQ(registered(tool), "ITool4");
+    EXPECT_EQ(registered(tool + "\\TypeLib", "Version"), "2.0");
 }
 
 TEST(Module, ARegistryThatCannotBeWrittenFailsRegistrationAndRestoresTheLocale)
