@@ -238,6 +238,25 @@ TEST(TempFilesTest, ACopyThatFailsLeavesNoFile)
     EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
 }
 
+// A name in the temporary folder may have been replaced by a link to a file of the user's that must stay read-only.
+TEST(TempFilesTest, DeletingALinkLeavesTheFileThatItNamesAsItWas)
+{
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    const fs::path kept = folder.write("kept", "read-only").name().toUTF8();
+    fs::permissions(kept, fs::perms::owner_read);
+    const fs::path link = folder.path() / "link";
+    fs::create_symlink(kept, link);
+
+    ZrUtil::deleteFile(GVZString(link.u16string().c_str()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(readFile(kept), "read-only");
+
+    EXPECT_TRUE(SetFileAttributesW(kept.u16string().c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(TempFilesTest, ANewFileNeverTakesThePlaceOfAnother)
 {
     const TempFolder folder;

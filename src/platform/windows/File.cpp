@@ -141,9 +141,11 @@ bool SetFileAttributesW(const char16_t* name, std::uint32_t attributes) noexcept
         errno = EINVAL;
         return false;
     }
+    // A link at the name is not followed: what it names is not ours to change.
     const NativePath path(name);
     struct stat status = {};
-    return stat(path.c_str(), &status) == 0 && chmod(path.c_str(), status.st_mode | S_IWUSR) == 0;
+    return fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fchmodat(AT_FDCWD, path.c_str(), status.st_mode | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool DeleteFileW(const char16_t* name) noexcept

@@ -53,6 +53,7 @@ bool WriteFile(FileHandle& file, const void* buffer, std::size_t bytes, std::siz
 std::optional<std::int64_t> SetFilePointer(FileHandle& file, std::int64_t distance, std::uint32_t origin) noexcept;
 std::optional<std::uint64_t> GetFileSize(const FileHandle& file) noexcept;
 
-/// FILE_ATTRIBUTE_NORMAL, the only value known, makes the file writable by its owner.
+/// FILE_ATTRIBUTE_NORMAL, the only value known, makes the file writable by its owner. A link is not followed, and
+/// fails, as it has no such attribute of its own.
 bool SetFileAttributesW(const char16_t* name, std::uint32_t attributes) noexcept;
 bool DeleteFileW(const char16_t* name) noexcept;
