@@ -186,6 +186,12 @@ bool isOneLine(std::string_view text) noexcept
     return text.find('\n') == std::string_view::npos;
 }
 
+/// Whether the file has a tag for the type; REG_NONE has none.
+bool isStorable(RegistryType type) noexcept
+{
+    return std::ranges::find(kTypeTags, type, &TypeTag::type) != kTypeTags.end();
+}
+
 } // namespace
 
 LSTATUS RegOpenKey(const HKEY& key)
@@ -230,7 +236,7 @@ LSTATUS SHRegGetValue(const HKEY& key, std::string_view name, RegistryValue& val
 
 LSTATUS RegSetValue(const HKEY& key, std::string_view name, const RegistryValue& value)
 {
-    if (value.type == REG_NONE || !isOneLine(key) || !isOneLine(value.text) || name.find_first_of("=[\n") != name.npos)
+    if (!isStorable(value.type) || !isOneLine(key) || !isOneLine(value.text) || name.find_first_of("=[\n") != name.npos)
         return ERROR_INVALID_PARAMETER;
     return update([&](Keys& keys) {
         create(keys, key)[std::string(name)] = value;

@@ -58,6 +58,7 @@ LSTATUS RegDeleteTree(const HKEY& key);
 
 /// The empty name stands for a key's default value.
 LSTATUS SHRegGetValue(const HKEY& key, std::string_view name, RegistryValue& value);
-/// Makes the key where it is missing.
+/// Makes the key where it is missing. Refuses a type other than REG_SZ, REG_EXPAND_SZ and REG_DWORD with
+/// ERROR_INVALID_PARAMETER.
 LSTATUS RegSetValue(const HKEY& key, std::string_view name, const RegistryValue& value);
 LSTATUS RegDeleteValue(const HKEY& key, std::string_view name);

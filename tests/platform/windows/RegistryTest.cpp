@@ -47,4 +47,19 @@ TEST(Registry, ASaveReplacesWhateverStandsAtTheDraftsName)
     }
 }
 
+// A type that the file has no tag for cannot be stored, and is refused like the absent type.
+TEST(Registry, RefusesAValueOfATypeThatItCannotStore)
+{
+    const TempSettings settings;
+    const HKEY key = subKey(HKEY_CURRENT_USER, R"(Software\Maker)");
+    ASSERT_EQ(RegSetValue(key, "Kept", {REG_SZ, "kept"}), ERROR_SUCCESS);
+    for (const std::uint32_t type : {std::uint32_t{REG_NONE}, 3U, 7U}) {
+        EXPECT_EQ(RegSetValue(key, "Other", {static_cast<RegistryType>(type), "1"}), ERROR_INVALID_PARAMETER) << type;
+        RegistryValue value;
+        EXPECT_EQ(SHRegGetValue(key, "Other", value), ERROR_FILE_NOT_FOUND) << type;
+        EXPECT_EQ(SHRegGetValue(key, "Kept", value), ERROR_SUCCESS) << type;
+        EXPECT_EQ(value, (RegistryValue{REG_SZ, "kept"})) << type;
+    }
+}
+
 } // namespace
