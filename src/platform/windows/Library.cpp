@@ -6,9 +6,14 @@
 #include <link.h>
 
 #include <array>
+#include <cinttypes>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 void FreeLibrary::operator()(void* library) const noexcept
 {
@@ -36,13 +41,37 @@ bool IsModuleLoaded(const char16_t* name) noexcept
     return dl_iterate_phdr(matches, &wanted) != 0;
 }
 
+namespace {
+
+/// The file that the system mapped at `address`, as the system names it; empty when it is not known.
+std::string mappedFile(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        int name = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %*s %*s %*s %*s %n", &start, &end, &name) >= 2 &&
+            name > 0 && start <= wanted && wanted < end)
+            return line.substr(static_cast<std::size_t>(name));
+    }
+    return {};
+}
+
+} // namespace
+
 std::u16string GetModuleFileNameW(const void* address)
 {
     Dl_info module{};
     if (address && dladdr(address, &module) == 0)
         return {};
+    // The loader keeps a relative name as it was given, which the working folder of today would misread.
+    const std::string named = !address                                       ? "/proc/self/exe"
+                              : module.dli_fname && *module.dli_fname == '/' ? module.dli_fname
+                                                                             : mappedFile(address);
     std::array<char, PATH_MAX> path{};
-    if (!realpath(address ? module.dli_fname : "/proc/self/exe", path.data()))
+    if (named.empty() || !realpath(named.c_str(), path.data()))
         return {};
     return wideFromNativePath(path.data()).value_or(u"");
 }

@@ -120,6 +120,33 @@ TEST(Library, HasAFileNameOnlyWhereWideTextNamesIt)
     }
 }
 
+/// A library loaded by a relative name is not looked for again in whatever the working folder is now, where a
+/// stranger may have put a file of its name beside a DbgHelp of their own.
+TEST(Library, IsNamedWhereItWasLoadedFromAfterTheWorkingFolderChanges)
+{
+    const TempFolder folder;
+    Dl_info zlib{};
+    ASSERT_NE(dladdr(reinterpret_cast<const void*>(&zlibVersion), &zlib), 0);
+    const fs::path loaded = folder.path() / "loaded";
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directory(loaded);
+    fs::create_directory(elsewhere);
+    fs::copy_file(zlib.dli_fname, loaded / "libcopy.so");
+    const fs::path working = fs::current_path();
+    for (const bool planted : {false, true}) {
+        SCOPED_TRACE(planted);
+        if (planted)
+            fs::copy_file(zlib.dli_fname, elsewhere / "libcopy.so");
+        fs::current_path(loaded);
+        const HMODULE library = LoadLibraryW(u"./libcopy.so");
+        fs::current_path(elsewhere);
+        const std::u16string named = GetModuleFileNameW(GetProcAddress(library, "zlibVersion"));
+        fs::current_path(working);
+        ASSERT_TRUE(library);
+        EXPECT_EQ(named, fs::canonical(loaded / "libcopy.so").u16string());
+    }
+}
+
 TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
 {
     const std::string folder = settings.path() / "dumps";
