@@ -34,8 +34,9 @@ void GVZAppDocument::addSection(GVZAppSection* section, GVZAppSection* reference
     m_spareEntry.resize(1);
     m_spareEntry.front() = section;
     auto* asGlobal = dynamic_cast<GVZAppGlobalSection*>(section);
-    if (asGlobal)
-        m_globalSections.reserve(m_globalSections.size() + 1);
+    // The room grows in proportion, so that adding many global sections does not copy the list at each.
+    if (asGlobal && m_globalSections.size() == m_globalSections.capacity())
+        m_globalSections.reserve(2 * m_globalSections.size() + 1);
     Acquaintance& known = watch(*section);
     const auto serving =
         std::ranges::find(m_globalSections, section->getType(), &GVZAppGlobalSection::getAssociatedSectionType);

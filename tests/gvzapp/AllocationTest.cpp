@@ -10,6 +10,7 @@
 namespace GVZApplicationFramework {
 namespace {
 
+using TestSupport::allocatedBytes;
 using TestSupport::allocations;
 using TestSupport::releases;
 using Message = GVZAppDocumentReadyMessage;
@@ -91,12 +92,15 @@ TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
     }
 }
 
+/// A document that hears nothing of its sections.
+struct BareDocument : GVZAppDocument
+{
+    std::array<GVZAppMessage::Handler*, 2> sectionLevelHandlers() override { return {}; }
+};
+
 TEST(Document, MovingASectionAllocatesNothing)
 {
-    struct : GVZAppDocument
-    {
-        std::array<GVZAppMessage::Handler*, 2> sectionLevelHandlers() override { return {}; }
-    } document;
+    BareDocument document;
     for (int i = 0; i < 2; ++i)
         document.addSection(std::make_unique<GVZAppSection>(u"type").release());
     GVZAppSection* moved = document.sections().front();
@@ -105,6 +109,22 @@ TEST(Document, MovingASectionAllocatesNothing)
     document.addSection(document.removeSection(moved));
     EXPECT_EQ(allocations, before);
     EXPECT_EQ(document.sections().back(), moved);
+}
+
+TEST(Document, TakesRoomInProportionToTheGlobalSectionsAdded)
+{
+    // A package may list thousands of global sections, and room for just one more copied all the others at each.
+    const auto bytesToAdd = [](std::size_t count) {
+        BareDocument document;
+        std::vector<std::unique_ptr<GVZAppGlobalSection>> sections;
+        for (std::size_t i = 0; i < count; ++i)
+            sections.push_back(std::make_unique<GVZAppGlobalSection>(u"global", u"sheet"));
+        const std::size_t before = allocatedBytes;
+        for (auto& section : sections)
+            document.addSection(section.release());
+        return allocatedBytes - before;
+    };
+    EXPECT_LT(bytesToAdd(4'000), 8 * bytesToAdd(1'000));
 }
 
 } // namespace
