@@ -136,14 +136,17 @@ TEST_F(Streams, AReceiverMayDestroyTheSceneWhileAStreamIsRead)
     {
         std::string report;
         bool image;
+        bool compressed = false; // so that the opcodes after the report arrive with it
     } cases[] = {{"progress", false},
                  {"progress", true},
                  {"error 13 7", false},
                  {"property|P||||", false},
                  {"thumbnail png 1x1 A", false},
-                 {"markup 1", false}};
+                 {"markup 1", false},
+                 {"error 13 7", false, true},
+                 {"markup 1", false, true}};
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.report + (row.image ? " of an image" : ""));
+        SCOPED_TRACE(row.report + (row.image ? " of an image" : "") + (row.compressed ? " in a run" : ""));
         m_scene = std::make_unique<EVarnScene>(m_bag.get(), &m_factory);
         ASSERT_EQ(m_scene->Create(), S_OK);
         m_scene->SetSceneReceiver(&m_log);
@@ -154,7 +157,7 @@ TEST_F(Streams, AReceiverMayDestroyTheSceneWhileAStreamIsRead)
         };
         m_log.onProgress = [&](std::uint32_t) { destroy("progress"); };
         m_log.onNote = destroy;
-        m_resource.bytes = stream;
+        m_resource.bytes = row.compressed ? zlibRun(stream) : stream;
         std::uint32_t number = 0;
         const HRESULT result =
             row.image

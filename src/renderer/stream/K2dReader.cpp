@@ -80,6 +80,9 @@ bool K2dReader::knows(std::string_view name) const
 
 bool K2dReader::follow(std::string_view name, Operands& operands)
 {
+    // What a run expands to arrives many opcodes at a time, and a report of an earlier one may have stopped the read.
+    if (m_bytes.stopped())
+        return false;
     if (name == kHeader)
         return followHeader(operands);
     if (name == kCompressed)
