@@ -54,8 +54,16 @@ std::array<CodeRange, 8> g_foreignCode{};
 
 // In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
 [[gnu::tls_model("initial-exec")]] thread_local ScopedSeTranslator::Translator t_translator = nullptr;
-/// How many of the host's handlers this thread runs for ours: a host's handler that hands the fault on reaches the
-/// installation of ours that it was installed over.
+/// The host's handlers that this thread runs for ours, the outermost first: a host's handler that hands the fault on
+/// reaches the installation of ours that it was installed over. Each is known by the frame of ours that runs it and by
+/// the fault that it hands on, since a handler that leaves by a long jump, as one that recovers from a fault does,
+/// never comes back to end its hand-on.
+struct HandOn
+{
+    std::uintptr_t frame;
+    const void* context;
+};
+[[gnu::tls_model("initial-exec")]] thread_local std::array<HandOn, kMostInstallations> t_handOns{};
 [[gnu::tls_model("initial-exec")]] thread_local std::size_t t_handingOn = 0;
 
 bool wasSent(const siginfo_t& info) noexcept
@@ -83,26 +91,33 @@ bool isForeignCode(std::uintptr_t instruction) noexcept
 
 void passToHost(const Fault& fault, siginfo_t* info, void* context)
 {
-    const std::size_t depth = t_handingOn;
+    // The stack grows down: a hand-on at or below this frame has ended, and only those of this fault count.
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    while (t_handingOn > 0 && t_handOns[t_handingOn - 1].frame <= frame)
+        --t_handingOn;
+    const auto depth = static_cast<std::size_t>(
+        std::ranges::count(std::span(t_handOns).first(t_handingOn), context, &HandOn::context));
     const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
     // Called by the system, the host's handler would run with these signals blocked, and a fault of its own would end
     // the process rather than call it again.
     struct HandingOn
     {
-        HandingOn(const struct sigaction& hosts, int signal) noexcept
+        HandingOn(const struct sigaction& hosts, int signal, HandOn where) noexcept
         {
             sigset_t blocked = hosts.sa_mask;
             if (!(hosts.sa_flags & SA_NODEFER))
                 sigaddset(&blocked, signal);
             pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
-            ++t_handingOn;
+            if (t_handingOn < t_handOns.size())
+                t_handOns[t_handingOn++] = where;
         }
         ~HandingOn()
         {
-            --t_handingOn;
+            t_handingOn = previousHandingOn;
             pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         }
         sigset_t previousMask{};
+        std::size_t previousHandingOn = t_handingOn;
     };
     if (hosts.sa_handler == SIG_IGN && wasSent(*info))
         return;
@@ -112,7 +127,7 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
         if (wasSent(*info))
             raise(fault.signal);
     } else {
-        const HandingOn handingOn(hosts, fault.signal);
+        const HandingOn handingOn(hosts, fault.signal, {frame, context});
         if (hosts.sa_flags & SA_SIGINFO)
             hosts.sa_sigaction(fault.signal, info, context);
         else

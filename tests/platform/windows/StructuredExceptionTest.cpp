@@ -3,10 +3,12 @@
 #include "support/Crash.h"
 
 #include <gtest/gtest.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <thread>
 
 namespace {
@@ -128,6 +130,58 @@ TEST(ScopedSeTranslator, RunsTheHostsHandlerWithTheSignalsBlockedThatTheHostAske
         };
         EXPECT_EXIT(hostCrashes(), testing::KilledBySignal(SIGSEGV), "");
     }
+}
+
+/// A host's crash handler, installed after ours, that recovers from the faults of its own probes by a long jump and
+/// hands any other fault on to what it found.
+sigjmp_buf g_probe;
+volatile sig_atomic_t g_probing = 0;
+struct sigaction g_beneathTheProbes = {};
+
+void hostsRecoveringHandler(int signal, siginfo_t* info, void* context)
+{
+    if (g_probing)
+        siglongjmp(g_probe, 1);
+    g_beneathTheProbes.sa_sigaction(signal, info, context);
+}
+
+/// Reads nothing, `depth` calls further down the stack, and comes back once the host has recovered.
+__attribute__((noinline)) void probe(int depth)
+{
+    std::array<volatile char, 256> room{}; // each call lies further down the stack
+    if (depth > 0) {
+        probe(depth - 1);
+        room[0] = 1;
+        return;
+    }
+    g_probing = 1;
+    if (sigsetjmp(g_probe, 1) == 0)
+        TestSupport::dereferenceNull();
+    g_probing = 0;
+}
+
+TEST(ScopedSeTranslator, HandsEachFaultToTheHostsHandlerAfterThatHandlerLeftAnEarlierOneByALongJump)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    const auto hostRecovers = [] {
+        signal(SIGSEGV, [](int) { _exit(7); });
+        {
+            const ScopedSeTranslator guard(throwing);
+            struct sigaction hosts = {};
+            hosts.sa_sigaction = hostsRecoveringHandler;
+            hosts.sa_flags = SA_SIGINFO;
+            sigaction(SIGSEGV, &hosts, &g_beneathTheProbes);
+        }
+        const ScopedSeTranslator guard(throwing);
+        // The host probes on a thread of its own: again from the same place, and then from further down its stack.
+        std::thread([] {
+            for (const int depth : {0, 0, 8})
+                probe(depth);
+        }).join();
+        _exit(0);
+    };
+    EXPECT_EXIT(hostRecovers(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
