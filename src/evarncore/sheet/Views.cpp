@@ -22,12 +22,18 @@ bool isOfKind(IZrPageView2& view, ZrViewKind wanted)
     return SUCCEEDED(view.get_Kind(&kind)) && kind == wanted;
 }
 
-/// Null without a view.
+/// Null without a view. Throws ComError when the name cannot be read for want of memory: that is no sign of a view
+/// without one, which alone is told by its corners.
 CComBSTR viewStringOf(IZrPageView2* view)
 {
     if (!view)
         return {};
-    CComBSTR name = nameOf(*view);
+    CComBSTR name;
+    const HRESULT read = view->get_Name(name.put());
+    if (read == E_OUTOFMEMORY)
+        throw ComError(read);
+    if (FAILED(read))
+        name = CComBSTR();
     return name.empty() ? CComBSTR(ViewString::of(cornersOf(*view)).view()) : std::move(name);
 }
 

@@ -30,14 +30,23 @@ TEST(AllocationInASheet, AnOperationWithoutAResultCodeThrows)
               "GVZMemoryException: Out of memory allocating param buffer.");
 }
 
+/// The sheet of the drawing package in a viewer, once loaded.
+struct LoadedDrawing
+{
+    PackageOnDisk package{drawingPackage()};
+    Host::Viewer viewer{package.file(), kPassword};
+    Host::Sheet& sheet = viewer.sheets().front();
+    HRESULT loaded = sheet.load();
+    ZrEVarnSection& section = sheet.section();
+};
+
 TEST(AllocationInASheet, LinksThatStayShownFailTheRequestToStopHighlightingThem)
 {
     // The paper keeps its own colour, so no contrast puts the links right behind the request.
-    const PackageOnDisk package(drawingPackage());
-    Host::Viewer viewer(package.file(), kPassword);
-    Host::Sheet& sheet = viewer.sheets().front();
-    ASSERT_EQ(sheet.load(), S_OK);
-    ZrEVarnSection& section = sheet.section();
+    LoadedDrawing drawing;
+    ASSERT_EQ(drawing.loaded, S_OK);
+    Host::Sheet& sheet = drawing.sheet;
+    ZrEVarnSection& section = drawing.section;
     ASSERT_FALSE(sheet.contents().links.empty());
     bool struck = true;
     for (std::size_t n = 1; struck; ++n) {
@@ -51,6 +60,31 @@ TEST(AllocationInASheet, LinksThatStayShownFailTheRequestToStopHighlightingThem)
         const auto links = sheet.contents().links;
         const bool hidden = std::ranges::none_of(links, [](const auto& link) { return link.shown; });
         EXPECT_TRUE(result == E_OUTOFMEMORY || (result == S_OK && hidden)) << "allocation " << n << ": " << result;
+    }
+}
+
+TEST(AllocationInASheet, ANamedViewIsAnsweredByItsNameOrNotAtAll)
+{
+    LoadedDrawing drawing;
+    ASSERT_EQ(drawing.loaded, S_OK);
+    ZrEVarnSection& section = drawing.section;
+    ASSERT_EQ(section.setViewString(CComBSTR(u"Main entrance").get()), S_OK);
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        CComBSTR view;
+        std::vector<GVZCore::GVZString> state;
+        const auto [viewResult, stateResult] = [&] {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            const HRESULT viewAnswered = section.getViewString(view.put());
+            const HRESULT stateAnswered = section.getInitialURIParameters(&state);
+            struck = failure.struck();
+            return std::pair(viewAnswered, stateAnswered);
+        }();
+        EXPECT_TRUE(viewResult == E_OUTOFMEMORY || (viewResult == S_OK && view.view() == u"Main entrance"))
+            << "allocation " << n << ": " << viewResult;
+        EXPECT_TRUE(stateResult == E_OUTOFMEMORY ||
+                    (stateResult == S_OK && !state.empty() && state.front() == u"view=Main entrance"))
+            << "allocation " << n << ": " << stateResult;
     }
 }
 
