@@ -9,11 +9,15 @@
 
 namespace {
 
-/// Empty when it cannot be read.
+/// Empty when it cannot be read. Throws ComError when memory runs out for it: that is no sign of a view without a name,
+/// which alone is told by its corners.
 CComBSTR nameOf(IZrPageView2& view)
 {
     CComBSTR name;
-    return SUCCEEDED(view.get_Name(name.put())) ? std::move(name) : CComBSTR();
+    const HRESULT read = view.get_Name(name.put());
+    if (read == E_OUTOFMEMORY)
+        throw ComError(read);
+    return SUCCEEDED(read) ? std::move(name) : CComBSTR();
 }
 
 bool isOfKind(IZrPageView2& view, ZrViewKind wanted)
@@ -22,18 +26,12 @@ bool isOfKind(IZrPageView2& view, ZrViewKind wanted)
     return SUCCEEDED(view.get_Kind(&kind)) && kind == wanted;
 }
 
-/// Null without a view. Throws ComError when the name cannot be read for want of memory: that is no sign of a view
-/// without one, which alone is told by its corners.
+/// Null without a view.
 CComBSTR viewStringOf(IZrPageView2* view)
 {
     if (!view)
         return {};
-    CComBSTR name;
-    const HRESULT read = view->get_Name(name.put());
-    if (read == E_OUTOFMEMORY)
-        throw ComError(read);
-    if (FAILED(read))
-        name = CComBSTR();
+    CComBSTR name = nameOf(*view);
     return name.empty() ? CComBSTR(ViewString::of(cornersOf(*view)).view()) : std::move(name);
 }
 

@@ -88,5 +88,28 @@ TEST(AllocationInASheet, ANamedViewIsAnsweredByItsNameOrNotAtAll)
     }
 }
 
+TEST(AllocationInASheet, ANamedViewThatIsSetKeepsItsName)
+{
+    LoadedDrawing drawing;
+    ASSERT_EQ(drawing.loaded, S_OK);
+    ZrEVarnSection& section = drawing.section;
+    const CComBSTR rectangle(u"1,2,3,4");
+    const CComBSTR named(u"Main entrance");
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        ASSERT_EQ(section.setViewString(rectangle.get()), S_OK);
+        const HRESULT result = [&] {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            const HRESULT answered = section.setViewString(named.get());
+            struck = failure.struck();
+            return answered;
+        }();
+        CComBSTR view;
+        ASSERT_EQ(section.getViewString(view.put()), S_OK);
+        EXPECT_TRUE(result == E_OUTOFMEMORY || (result == S_OK && view.view() == named.view()))
+            << "allocation " << n << ": " << result << ", " << GVZCore::GVZString(view.view()).toUTF8();
+    }
+}
+
 } // namespace
 } // namespace Robustness
