@@ -89,14 +89,20 @@ bool isForeignCode(std::uintptr_t instruction) noexcept
         g_foreignCode, [&](const CodeRange& range) { return instruction >= range.begin && instruction < range.end; });
 }
 
-void passToHost(const Fault& fault, siginfo_t* info, void* context)
+/// How many of the host's handlers that this thread runs for ours hand on this fault, that of `context`. The stack
+/// grows down: a hand-on at or below `frame`, that of the caller, has ended.
+std::size_t handOnsOf(const void* context, std::uintptr_t frame) noexcept
 {
-    // The stack grows down: a hand-on at or below this frame has ended, and only those of this fault count.
-    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     while (t_handingOn > 0 && t_handOns[t_handingOn - 1].frame <= frame)
         --t_handingOn;
-    const auto depth = static_cast<std::size_t>(
+    return static_cast<std::size_t>(
         std::ranges::count(std::span(t_handOns).first(t_handingOn), context, &HandOn::context));
+}
+
+void passToHost(const Fault& fault, siginfo_t* info, void* context)
+{
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::size_t depth = handOnsOf(context, frame);
     const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
     // Called by the system, the host's handler would run with these signals blocked, and a fault of its own would end
     // the process rather than call it again.
@@ -138,7 +144,9 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
 void onFault(int signal, siginfo_t* info, void* context)
 {
     const Fault& fault = *std::ranges::find(g_faults, signal, &Fault::signal);
-    if (t_translator && !wasSent(*info)) {
+    // A fault that the host's handler hands back was translated before ours handed it on.
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (t_translator && !wasSent(*info) && handOnsOf(context, frame) == 0) {
         struct Suspension
         {
             ScopedSeTranslator::Translator translator = std::exchange(t_translator, nullptr);

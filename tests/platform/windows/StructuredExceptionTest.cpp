@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,7 @@ struct Translated
 constexpr int kHostsFirstHandlerRan = 7;
 constexpr int kHostsHandlerRanAgain = 3;
 constexpr int kNotTranslated = 1;
+constexpr int kTranslatedAgain = 5;
 
 void throwing(std::uint32_t /*code*/, EXCEPTION_POINTERS* /*pointers*/)
 {
@@ -62,6 +65,15 @@ void hostsChainingHandler(int signal, siginfo_t* info, void* context)
     g_beneathTheHosts.sa_sigaction(signal, info, context);
 }
 
+/// Installs the host's handler over what is there, which it hands faults on to.
+void installHostsHandler(void (*handler)(int, siginfo_t*, void*))
+{
+    struct sigaction hosts = {};
+    hosts.sa_sigaction = handler;
+    hosts.sa_flags = SA_SIGINFO;
+    sigaction(SIGSEGV, &hosts, &g_beneathTheHosts);
+}
+
 TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAroundItsGuards)
 {
     if (!TestSupport::kFaultsCanBeTranslated)
@@ -73,10 +85,7 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
             signal(SIGSEGV, [](int) { _exit(kHostsFirstHandlerRan); });
             {
                 const ScopedSeTranslator guard(throwing);
-                struct sigaction hosts = {};
-                hosts.sa_sigaction = hostsChainingHandler;
-                hosts.sa_flags = SA_SIGINFO;
-                sigaction(SIGSEGV, &hosts, &g_beneathTheHosts);
+                installHostsHandler(hostsChainingHandler);
             }
             for (int guards = 0; guards < 2; ++guards) {
                 const ScopedSeTranslator guard(throwing);
@@ -92,6 +101,36 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
                     std::thread(TestSupport::dereferenceNull).join();
             }
             std::thread(TestSupport::dereferenceNull).join();
+        };
+        EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(kHostsFirstHandlerRan), "");
+    }
+}
+
+/// A translator that leaves each fault to the host's handler, as one does for a fault in foreign code, and ends the
+/// process if it is called again for the same one.
+int g_translations = 0;
+
+void returning(std::uint32_t /*code*/, EXCEPTION_POINTERS* /*pointers*/)
+{
+    if (++g_translations > 1)
+        _exit(kTranslatedAgain);
+}
+
+TEST(ScopedSeTranslator, TranslatesAFaultOnceThoughTheHostsHandlerHandsItBack)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    // The host's handler lies above ours, or beneath another installation of ours; either way the fault ends with the
+    // handler that lay beneath ours at first.
+    for (const bool oursAgain : {false, true}) {
+        SCOPED_TRACE(oursAgain);
+        const auto hostCrashes = [oursAgain] {
+            signal(SIGSEGV, [](int) { _exit(g_translations == 1 ? kHostsFirstHandlerRan : kNotTranslated); });
+            std::optional<ScopedSeTranslator> guard(std::in_place, returning);
+            installHostsHandler(hostsChainingHandler);
+            if (oursAgain)
+                guard.emplace(returning);
+            TestSupport::dereferenceNull();
         };
         EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(kHostsFirstHandlerRan), "");
     }
