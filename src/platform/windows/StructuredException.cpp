@@ -57,11 +57,18 @@ std::array<CodeRange, 8> g_foreignCode{};
 /// The host's handlers that this thread runs for ours, the outermost first: a host's handler that hands the fault on
 /// reaches the installation of ours that it was installed over. Each is known by the frame of ours that runs it and by
 /// the fault that it hands on, since a handler that leaves by a long jump, as one that recovers from a fault does,
-/// never comes back to end its hand-on.
+/// never comes back to end its hand-on. A fault is known by either of what the system gave for it, its details or the
+/// processor's state, as a handler may hand on a copy of the state that it keeps.
 struct HandOn
 {
     std::uintptr_t frame;
+    const siginfo_t* info;
     const void* context;
+
+    bool isOf(const siginfo_t* faultsInfo, const void* faultsContext) const noexcept
+    {
+        return info == faultsInfo || context == faultsContext;
+    }
 };
 [[gnu::tls_model("initial-exec")]] thread_local std::array<HandOn, kMostInstallations> t_handOns{};
 [[gnu::tls_model("initial-exec")]] thread_local std::size_t t_handingOn = 0;
@@ -89,20 +96,20 @@ bool isForeignCode(std::uintptr_t instruction) noexcept
         g_foreignCode, [&](const CodeRange& range) { return instruction >= range.begin && instruction < range.end; });
 }
 
-/// How many of the host's handlers that this thread runs for ours hand on this fault, that of `context`. The stack
-/// grows down: a hand-on at or below `frame`, that of the caller, has ended.
-std::size_t handOnsOf(const void* context, std::uintptr_t frame) noexcept
+/// How many of the host's handlers that this thread runs for ours hand on this fault, that of `info` and `context`. The
+/// stack grows down: a hand-on at or below `frame`, that of the caller, has ended.
+std::size_t handOnsOf(const siginfo_t* info, const void* context, std::uintptr_t frame) noexcept
 {
     while (t_handingOn > 0 && t_handOns[t_handingOn - 1].frame <= frame)
         --t_handingOn;
-    return static_cast<std::size_t>(
-        std::ranges::count(std::span(t_handOns).first(t_handingOn), context, &HandOn::context));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        std::span(t_handOns).first(t_handingOn), [&](const HandOn& handOn) { return handOn.isOf(info, context); }));
 }
 
 void passToHost(const Fault& fault, siginfo_t* info, void* context)
 {
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    const std::size_t depth = handOnsOf(context, frame);
+    const std::size_t depth = handOnsOf(info, context, frame);
     const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
     // Called by the system, the host's handler would run with these signals blocked, and a fault of its own would end
     // the process rather than call it again.
@@ -133,7 +140,7 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
         if (wasSent(*info))
             raise(fault.signal);
     } else {
-        const HandingOn handingOn(hosts, fault.signal, {frame, context});
+        const HandingOn handingOn(hosts, fault.signal, {frame, info, context});
         if (hosts.sa_flags & SA_SIGINFO)
             hosts.sa_sigaction(fault.signal, info, context);
         else
@@ -146,7 +153,7 @@ void onFault(int signal, siginfo_t* info, void* context)
     const Fault& fault = *std::ranges::find(g_faults, signal, &Fault::signal);
     // A fault that the host's handler hands back was translated before ours handed it on.
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (t_translator && !wasSent(*info) && handOnsOf(context, frame) == 0) {
+    if (t_translator && !wasSent(*info) && handOnsOf(info, context, frame) == 0) {
         struct Suspension
         {
             ScopedSeTranslator::Translator translator = std::exchange(t_translator, nullptr);

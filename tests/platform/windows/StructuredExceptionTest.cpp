@@ -6,6 +6,7 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <array>
@@ -65,6 +66,15 @@ void hostsChainingHandler(int signal, siginfo_t* info, void* context)
     g_beneathTheHosts.sa_sigaction(signal, info, context);
 }
 
+/// The same, handing on a copy of the processor's state, as one that keeps it does.
+void hostsCopyingHandler(int signal, siginfo_t* info, void* context)
+{
+    if (++g_hostsRuns > 1)
+        _exit(kHostsHandlerRanAgain);
+    ucontext_t copy = *static_cast<const ucontext_t*>(context);
+    g_beneathTheHosts.sa_sigaction(signal, info, &copy);
+}
+
 /// Installs the host's handler over what is there, which it hands faults on to.
 void installHostsHandler(void (*handler)(int, siginfo_t*, void*))
 {
@@ -79,13 +89,19 @@ TEST(ScopedSeTranslator, LeavesTheHostsFaultToTheHandlersThatTheHostInstalledAro
     if (!TestSupport::kFaultsCanBeTranslated)
         GTEST_SKIP();
     // The host's own fault comes on a thread of its own, while a later guard lives or after the last one.
-    for (const bool whileGuarded : {true, false}) {
-        SCOPED_TRACE(whileGuarded);
-        const auto hostCrashes = [whileGuarded] {
+    using Handler = void (*)(int, siginfo_t*, void*);
+    const struct
+    {
+        bool whileGuarded;
+        Handler handler;
+    } cases[] = {{true, hostsChainingHandler}, {false, hostsChainingHandler}, {true, hostsCopyingHandler}};
+    for (const auto& [whileGuarded, handler] : cases) {
+        SCOPED_TRACE(testing::Message() << whileGuarded << (handler == hostsCopyingHandler ? " copying" : ""));
+        const auto hostCrashes = [whileGuarded, handler] {
             signal(SIGSEGV, [](int) { _exit(kHostsFirstHandlerRan); });
             {
                 const ScopedSeTranslator guard(throwing);
-                installHostsHandler(hostsChainingHandler);
+                installHostsHandler(handler);
             }
             for (int guards = 0; guards < 2; ++guards) {
                 const ScopedSeTranslator guard(throwing);
