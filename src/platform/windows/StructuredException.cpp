@@ -121,8 +121,13 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
             if (!(hosts.sa_flags & SA_NODEFER))
                 sigaddset(&blocked, signal);
             pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
-            if (t_handingOn < t_handOns.size())
-                t_handOns[t_handingOn++] = where;
+            // A host's handler that left many hand-ons by long jumps, each further down the stack, may fill the room;
+            // the outermost then goes, since those of the fault in hand are the newest.
+            if (t_handingOn == t_handOns.size()) {
+                std::shift_left(t_handOns.begin(), t_handOns.end(), 1);
+                previousHandingOn = --t_handingOn;
+            }
+            t_handOns[t_handingOn++] = where;
         }
         ~HandingOn()
         {

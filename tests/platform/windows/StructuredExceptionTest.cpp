@@ -191,25 +191,25 @@ TEST(ScopedSeTranslator, RunsTheHostsHandlerWithTheSignalsBlockedThatTheHostAske
 /// hands any other fault on to what it found.
 sigjmp_buf g_probe;
 volatile sig_atomic_t g_probing = 0;
-struct sigaction g_beneathTheProbes = {};
 
 void hostsRecoveringHandler(int signal, siginfo_t* info, void* context)
 {
     if (g_probing)
         siglongjmp(g_probe, 1);
-    g_beneathTheProbes.sa_sigaction(signal, info, context);
+    g_beneathTheHosts.sa_sigaction(signal, info, context);
 }
 
-/// Reads nothing, `depth` calls further down the stack, and comes back once the host has recovered.
-__attribute__((noinline)) void probe(int depth)
+/// Reads nothing, `depth` calls further down the stack, and comes back once the host has recovered; or faults there
+/// outside a probe.
+__attribute__((noinline)) void probe(int depth, bool probing = true)
 {
     std::array<volatile char, 256> room{}; // each call lies further down the stack
     if (depth > 0) {
-        probe(depth - 1);
+        probe(depth - 1, probing);
         room[0] = 1;
         return;
     }
-    g_probing = 1;
+    g_probing = probing ? 1 : 0;
     if (sigsetjmp(g_probe, 1) == 0)
         TestSupport::dereferenceNull();
     g_probing = 0;
@@ -223,10 +223,7 @@ TEST(ScopedSeTranslator, HandsEachFaultToTheHostsHandlerAfterThatHandlerLeftAnEa
         signal(SIGSEGV, [](int) { _exit(7); });
         {
             const ScopedSeTranslator guard(throwing);
-            struct sigaction hosts = {};
-            hosts.sa_sigaction = hostsRecoveringHandler;
-            hosts.sa_flags = SA_SIGINFO;
-            sigaction(SIGSEGV, &hosts, &g_beneathTheProbes);
+            installHostsHandler(hostsRecoveringHandler);
         }
         const ScopedSeTranslator guard(throwing);
         // The host probes on a thread of its own: again from the same place, and then from further down its stack.
@@ -237,6 +234,29 @@ TEST(ScopedSeTranslator, HandsEachFaultToTheHostsHandlerAfterThatHandlerLeftAnEa
         _exit(0);
     };
     EXPECT_EXIT(hostRecovers(), testing::ExitedWithCode(0), "");
+}
+
+TEST(ScopedSeTranslator, HandsAFaultBeneathTheHostsHandlerAfterThatHandlerLeftManyProbesFurtherDownEachTime)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    // None of the probes has ended for ours, which knows them only by their frames, when the host's handler hands on
+    // the fault further down still.
+    const auto hostCrashes = [] {
+        signal(SIGSEGV, [](int) { _exit(kHostsFirstHandlerRan); });
+        {
+            const ScopedSeTranslator guard(throwing);
+            installHostsHandler(hostsRecoveringHandler);
+        }
+        const ScopedSeTranslator guard(throwing);
+        std::thread([] {
+            constexpr int kProbes = 20;
+            for (int depth = 0; depth < kProbes; ++depth)
+                probe(depth);
+            probe(kProbes, false);
+        }).join();
+    };
+    EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(kHostsFirstHandlerRan), "");
 }
 
 } // namespace
