@@ -66,10 +66,11 @@ std::u16string GetModuleFileNameW(const void* address)
     Dl_info module{};
     if (address && dladdr(address, &module) == 0)
         return {};
-    // The loader keeps a relative name as it was given, which the working folder of today would misread.
+    // The loader keeps a relative name as it was given, which the working folder of today would misread. The file is
+    // looked for at the library's base, where its first page lies: zeroed data may lie in pages that no file backs.
     const std::string named = !address                                       ? "/proc/self/exe"
                               : module.dli_fname && *module.dli_fname == '/' ? module.dli_fname
-                                                                             : mappedFile(address);
+                                                                             : mappedFile(module.dli_fbase);
     std::array<char, PATH_MAX> path{};
     if (named.empty() || !realpath(named.c_str(), path.data()))
         return {};

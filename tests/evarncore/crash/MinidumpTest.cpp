@@ -147,6 +147,24 @@ TEST(Library, IsNamedWhereItWasLoadedFromAfterTheWorkingFolderChanges)
     }
 }
 
+/// Any address in a library loaded by a relative name gives its path, also one in data that no page of its file holds.
+TEST(Library, IsNamedWhereItWasLoadedFromByAnyOfItsAddresses)
+{
+    const TempFolder folder;
+    fs::copy_file(ZEROED_LIBRARY, folder.path() / "libzeroed.so");
+    const fs::path working = fs::current_path();
+    fs::current_path(folder.path());
+    const HMODULE library = LoadLibraryW(u"./libzeroed.so");
+    fs::current_path(working);
+    ASSERT_TRUE(library);
+    auto* const data = static_cast<char*>(GetProcAddress(library, "zeroedData"));
+    ASSERT_NE(data, nullptr);
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1} << 15, (std::size_t{1} << 16) - 1}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(GetModuleFileNameW(data + offset), fs::canonical(folder.path() / "libzeroed.so").u16string());
+    }
+}
+
 TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)
 {
     const std::string folder = settings.path() / "dumps";
