@@ -96,12 +96,17 @@ bool isForeignCode(std::uintptr_t instruction) noexcept
         g_foreignCode, [&](const CodeRange& range) { return instruction >= range.begin && instruction < range.end; });
 }
 
-/// How many of the host's handlers that this thread runs for ours hand on this fault, that of `info` and `context`. The
-/// stack grows down: a hand-on at or below `frame`, that of the caller, has ended.
-std::size_t handOnsOf(const siginfo_t* info, const void* context, std::uintptr_t frame) noexcept
+/// The stack grows down: a hand-on at or below `frame`, that of the caller, has ended.
+void endHandOnsBelow(std::uintptr_t frame) noexcept
 {
     while (t_handingOn > 0 && t_handOns[t_handingOn - 1].frame <= frame)
         --t_handingOn;
+}
+
+/// How many of the host's handlers that this thread runs for ours hand on this fault, that of `info` and `context`.
+std::size_t handOnsOf(const siginfo_t* info, const void* context, std::uintptr_t frame) noexcept
+{
+    endHandOnsBelow(frame);
     return static_cast<std::size_t>(std::ranges::count_if(
         std::span(t_handOns).first(t_handingOn), [&](const HandOn& handOn) { return handOn.isOf(info, context); }));
 }
@@ -298,6 +303,9 @@ private:
 ScopedSeTranslator::ScopedSeTranslator(Translator translator) noexcept
     : m_previous(std::exchange(t_translator, translator)), m_setup(new(std::nothrow) ThreadSetup)
 {
+    // A hand-on that the host's handler left by a long jump further down has ended. Kept, it would be taken for the
+    // hand-on of a later fault whose details the system put where its were, and that fault would go untranslated.
+    endHandOnsBelow(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
     const std::scoped_lock lock(g_installation);
     if (g_translators++ == 0)
         installHandlers();

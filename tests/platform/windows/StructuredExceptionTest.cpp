@@ -259,4 +259,51 @@ TEST(ScopedSeTranslator, HandsAFaultBeneathTheHostsHandlerAfterThatHandlerLeftMa
     EXPECT_EXIT(hostCrashes(), testing::ExitedWithCode(kHostsFirstHandlerRan), "");
 }
 
+/// A host's crash handler, installed over ours, that hands each fault on from further down its own stack than the one
+/// before, as one that does more work first may; and the handler beneath ours, which recovers from the host's probes.
+int g_handOns = 0;
+
+__attribute__((noinline)) void handOnFrom(int depth, int signal, siginfo_t* info, void* context)
+{
+    std::array<volatile char, 256> room{};
+    if (depth > 0) {
+        handOnFrom(depth - 1, signal, info, context);
+        room[0] = 1;
+        return;
+    }
+    g_beneathTheHosts.sa_sigaction(signal, info, context);
+}
+
+void hostsDeepeningHandler(int signal, siginfo_t* info, void* context)
+{
+    handOnFrom(4 * g_handOns++, signal, info, context);
+}
+
+TEST(ScopedSeTranslator, TranslatesAFaultOfAThreadThatSetItsTranslatorAfterTheHostLeftAnEarlierOneByALongJump)
+{
+    if (!TestSupport::kFaultsCanBeTranslated)
+        GTEST_SKIP();
+    const auto hostRecovers = [] {
+        signal(SIGSEGV, [](int) {
+            if (g_probing)
+                siglongjmp(g_probe, 1);
+            _exit(kNotTranslated);
+        });
+        // While another guard lives, ours is not installed again over the host's handler. The host's thread probes, and
+        // then faults at the same place on its stack with a translator of its own.
+        const ScopedSeTranslator another(throwing);
+        installHostsHandler(hostsDeepeningHandler);
+        std::thread([] {
+            probe(0);
+            const ScopedSeTranslator guard(throwing);
+            try {
+                probe(0, false);
+            } catch (const Translated&) {
+                _exit(0);
+            }
+        }).join();
+    };
+    EXPECT_EXIT(hostRecovers(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
