@@ -70,7 +70,11 @@ struct HandOn
         return info == faultsInfo || context == faultsContext;
     }
 };
-[[gnu::tls_model("initial-exec")]] thread_local std::array<HandOn, kMostInstallations> t_handOns{};
+/// Room for the hand-ons that one fault may run through, one inside another, with those left by long jumps that have
+/// not yet been seen to end. It is thread storage of the initial-exec model, which a library that a process opens takes
+/// from a room of a kilobyte or two that the process shares among all such libraries, so it is kept small.
+constexpr std::size_t kMostHandOns = 4;
+[[gnu::tls_model("initial-exec")]] thread_local std::array<HandOn, kMostHandOns> t_handOns{};
 [[gnu::tls_model("initial-exec")]] thread_local std::size_t t_handingOn = 0;
 
 bool wasSent(const siginfo_t& info) noexcept

@@ -5,6 +5,7 @@
 //     dlopen_host LIBRARY --from-a-folder-that-is-not-utf-8   with XDG_CONFIG_HOME set as above
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <string>
 
 namespace {
@@ -72,6 +74,33 @@ void requireRegistrationRefusedFromAnUnnamableFolder(const char* library, const 
     require(call(opened, "DllUnregisterServer") == 0 && !fileMentions(registry, "EVarnCore"), "it unregisters");
 }
 
+/// The thread-local storage that the component's libraries hold, in bytes. A library opened by a program that uses
+/// the initial-exec model takes its share of a small room that the process keeps for all the libraries that it opens
+/// later, about 1.7 KiB here; one that finds it taken cannot be opened at all.
+std::size_t threadStorageBeside(const char* library)
+{
+    struct Search
+    {
+        std::filesystem::path folder;
+        std::size_t bytes = 0;
+    } search{std::filesystem::canonical(library).parent_path()};
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, std::size_t, void* data) {
+            auto& found = *static_cast<Search*>(data);
+            std::error_code failed;
+            const auto path = std::filesystem::canonical(module->dlpi_name, failed);
+            if (failed || path.parent_path() != found.folder)
+                return 0;
+            for (const ElfW(Phdr) & segment : std::span(module->dlpi_phdr, module->dlpi_phnum)) {
+                if (segment.p_type == PT_TLS)
+                    found.bytes += segment.p_memsz;
+            }
+            return 0;
+        },
+        &search);
+    return search.bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,6 +121,8 @@ int main(int argc, char** argv)
 
     void* library = dlopen(argv[1], RTLD_NOW);
     require(library != nullptr, "the library opens");
+    constexpr std::size_t kMostThreadStorage = 256;
+    require(threadStorageBeside(argv[1]) <= kMostThreadStorage, "it leaves the room for thread storage to others");
     const std::uint32_t anyId[4] = {};
     void* object = nullptr;
     require(call(library, "DllGetClassObject", anyId, anyId, &object) == kClassNotAvailable, "DllMain has run");
