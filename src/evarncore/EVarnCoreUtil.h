@@ -13,7 +13,8 @@ class EVarnCoreUtil
 public:
     EVarnCoreUtil() = delete;
 
-    // The keys under which a sheet's bag holds its collections.
+    // The keys under which a sheet's bag holds its collections. Each is null when the library opened without the
+    // memory for it.
     static const CComBSTR kLAYERS;
     static const CComBSTR kVIEWS;
     static const CComBSTR kOBJECTNODES;

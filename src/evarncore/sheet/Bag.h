@@ -4,6 +4,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Result.h"
 
+#include <new>
+
 /// What a lookup in a sheet's bag makes of a bag that fails to answer.
 enum class BagFailure
 {
@@ -12,10 +14,12 @@ enum class BagFailure
 };
 
 /// The item of the bag under `key`, one of the names in EVarnCoreUtil, as a `T`: null without a bag, such an item or
-/// that interface.
+/// that interface. Throws std::bad_alloc for a key that the library had no memory to make.
 template <class T = IZrCollection>
 CComPtr<T> bagItem(const CComPtr<IZrCollection>& bag, const CComBSTR& key, BagFailure failure = BagFailure::kAsMissing)
 {
+    if (!key.get())
+        throw std::bad_alloc();
     if (failure == BagFailure::kAsMissing || !bag)
         return itemByKey<T>(bag.get(), key.view());
     CComPtr<IDispatch> item;

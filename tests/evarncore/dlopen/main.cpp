@@ -3,9 +3,12 @@
 //     dlopen_host LIBRARY        with XDG_CONFIG_HOME set to a folder for the registry
 //     dlopen_host LIBRARY EXPAT  where the host has loaded an expat that lacks a function which the component calls
 //     dlopen_host LIBRARY --from-a-folder-that-is-not-utf-8   with XDG_CONFIG_HOME set as above
+//     dlopen_host LIBRARY --while-memory-runs-out
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +16,70 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <span>
 #include <string>
+
+namespace {
+
+/// The allocation of operator new that this host refuses, counting from 1; 0 refuses none.
+std::size_t g_refused = 0;
+std::size_t g_allocations = 0;
+
+bool refuses() noexcept
+{
+    return g_refused != 0 && ++g_allocations == g_refused;
+}
+
+void* takeBlock(std::size_t bytes) noexcept
+{
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+} // namespace
+
+void* operator new(std::size_t bytes)
+{
+    void* block = refuses() ? nullptr : takeBlock(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* operator new[](std::size_t bytes)
+{
+    return operator new(bytes);
+}
+
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return refuses() ? nullptr : takeBlock(bytes);
+}
+
+void* operator new[](std::size_t bytes, const std::nothrow_t& tag) noexcept
+{
+    return operator new(bytes, tag);
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -74,6 +139,40 @@ void requireRegistrationRefusedFromAnUnnamableFolder(const char* library, const 
     require(call(opened, "DllUnregisterServer") == 0 && !fileMentions(registry, "EVarnCore"), "it unregisters");
 }
 
+/// Opening runs the library's static initialisers within the host's call, where an exception would end the process.
+/// Each allocation of operator new that an opening makes is refused in turn, in a child, until one makes no more.
+void requireOpeningsOutliveEachShortage(const char* library)
+{
+    enum Outcome
+    {
+        kRefused = 3,
+        kNoneLeft = 4,
+    };
+    for (std::size_t refused = 1;; ++refused) {
+        const pid_t child = fork();
+        require(child >= 0, "a child starts");
+        if (child == 0) {
+            g_refused = refused;
+            void* opened = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+            const bool reached = g_allocations >= refused;
+            g_refused = 0;
+            if (opened)
+                dlclose(opened);
+            _exit(reached ? kRefused : kNoneLeft);
+        }
+        int status = 0;
+        require(waitpid(child, &status, 0) == child, "the child ends");
+        if (!WIFEXITED(status))
+            std::cerr << "allocation " << refused << " refused: ";
+        require(WIFEXITED(status), "the process outlives an opening that runs out of memory");
+        if (WEXITSTATUS(status) == kNoneLeft) {
+            require(refused > 1, "an opening allocates");
+            return;
+        }
+        require(WEXITSTATUS(status) == kRefused, "the child reports its opening");
+    }
+}
+
 /// The thread-local storage that the component's libraries hold, in bytes. A library opened by a program that uses
 /// the initial-exec model takes its share of a small room that the process keeps for all the libraries that it opens
 /// later, about 1.7 KiB here; one that finds it taken cannot be opened at all.
@@ -109,6 +208,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[2]) == "--from-a-folder-that-is-not-utf-8") {
         require(settings != nullptr, "a configuration folder is given");
         requireRegistrationRefusedFromAnUnnamableFolder(argv[1], settings);
+        return EXIT_SUCCESS;
+    }
+    if (argc == 3 && std::string(argv[2]) == "--while-memory-runs-out") {
+        requireOpeningsOutliveEachShortage(argv[1]);
         return EXIT_SUCCESS;
     }
     if (argc == 3) {
