@@ -20,8 +20,8 @@ void addSection(PackageBuilder& builder, const char16_t* type, const std::string
         const std::string href = name + "/" + resource.id;
         listed += "<" + resource.element + " objectId='" + resource.id + "' role='" + resource.role + "' mime='" +
                   resource.mime + "' href='" + href + "' size='" +
-                  std::to_string(resource.content.value_or("").size()) + "' " + resource.attributes + ">" +
-                  resource.children + "</" + resource.element + ">";
+                  resource.claimedSize.value_or(std::to_string(resource.content.value_or("").size())) + "' " +
+                  resource.attributes + ">" + resource.children + "</" + resource.element + ">";
         if (resource.content)
             builder.add(href, *resource.content);
     }

@@ -26,6 +26,8 @@ struct ResourceText
     std::optional<std::string> content;
     std::string attributes = {};
     std::string children = {};
+    /// The size that the descriptor claims; without it the content's.
+    std::optional<std::string> claimedSize = {};
 };
 
 /// docs/stream-opcodes.md has the opcodes.

@@ -76,6 +76,22 @@ TEST(ReceiverTest, ProgressIsRoundedUpAndStaysWithinBounds)
     EXPECT_THAT(sheet.heard(), ElementsAre("0", "100", "0", "1", "50", "51", "100"));
 }
 
+TEST(ReceiverTest, ClaimedSizesThatPassTheLargestNumberTogetherLeaveTheTotalLarge)
+{
+    // Together the claims pass 2^64 by 100 bytes, which a total that wrapped would take for the whole page.
+    ResourceText first = graphics("a", std::string(150, ' '));
+    first.claimedSize = "9223372036854775808";
+    ResourceText second = graphics("b", std::string(50, ' '));
+    second.claimedSize = "9223372036854775908";
+    OpenPackage sheet({first, second});
+    ASSERT_EQ(sheet.load(), S_OK);
+
+    sheet.note<SectionProgressMessage>([](auto& progress) { return std::to_string(progress.percent); });
+    receiverOf(sheet).OnProgress(50);
+    EXPECT_EQ(sheet->notifySectionProgress(), S_OK);
+    EXPECT_THAT(sheet.heard(), ElementsAre("1"));
+}
+
 TEST(ReceiverTest, ALoadStartsFromNoProgressWhateverTheOneBeforeReached)
 {
     const struct

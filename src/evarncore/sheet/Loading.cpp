@@ -6,6 +6,9 @@
 #include "gvz/package/Section.h"
 #include "renderer/Canvas.h"
 
+#include <algorithm>
+#include <limits>
+
 HRESULT ZrEVarnSectionImp::getResourceCollection(const std::vector<GVZString>* roles, IZrCollection** collection)
 {
     m_abortLoad = false;
@@ -22,7 +25,8 @@ HRESULT ZrEVarnSectionImp::getResourceCollection(const std::vector<GVZString>* r
     for (const GVZString& role : *roles) {
         for (GVZResource* resource : each(section.findResourcesByRole(role))) {
             resources.push_back(resource);
-            bytes += resource->size();
+            // The sizes are only what the package claims, and a sum that wrapped would make a huge page look small.
+            bytes += std::min(resource->size(), std::numeric_limits<std::uint64_t>::max() - bytes);
         }
     }
     m_progress.setTotal(bytes);
