@@ -260,6 +260,41 @@ TEST(InstanceTreesTest, TheHostReplacesAndReleasesTheTree)
     EXPECT_THAT(find(package.sheet(), u"instance,plan,1"), IsEmpty());
 }
 
+TEST(InstanceTreesTest, AHandlerOfADyingNodeMayAskForTheTree)
+{
+    // The host hears of each node that goes, and may ask for the tree from there, while the old one is taken down.
+    const struct
+    {
+        const char* name;
+        HRESULT (ZrSection::*release)();
+        std::string asked;
+        std::string after;
+    } cases[] = {
+        {"the tree is released", &ZrSection::releaseInstanceTree, "door wall", "door wall"},
+        {"the sheet is released", &ZrSection::release, "E_FAIL", "E_FAIL"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("plan", kNodes), objects("plan", instance("door", "1") + instance("wall", "2"))});
+        InstanceTree* tree = nullptr;
+        ASSERT_EQ(package->getInstanceTree(&tree), S_OK);
+        std::vector<std::string> asked;
+        const Listener<InstanceDestructionMessage> listener(
+            *tree->getRoot()->getChildren().value(0),
+            [&](InstanceDestructionMessage&) { asked.push_back(objectsOf(package.sheet())); });
+
+        EXPECT_EQ((package.sheet().*row.release)(), S_OK);
+        EXPECT_THAT(asked, ElementsAre(row.asked));
+        EXPECT_EQ(objectsOf(package.sheet()), row.after);
+        if (row.after != "E_FAIL") {
+            EXPECT_THAT(find(package.sheet(), u"instance,plan,1;instance,plan,2"), ElementsAre("door", "wall"));
+            InstanceTreeData* data = nullptr;
+            ASSERT_EQ(package->getInstanceTreeData(&data), S_OK);
+            EXPECT_NE(data->objectDefinition, nullptr);
+        }
+    }
+}
+
 TEST(InstanceTreesTest, TreesComeAndGoWhileAnotherThreadLoads)
 {
     std::vector<ResourceText> resources = {

@@ -17,9 +17,14 @@ struct SheetTree
     /// Deletes the tree before the definition that its observables point into. The caller holds the lock.
     void release() noexcept
     {
-        tree.reset();
-        data.objectDefinition.reset();
-        data.filter.reset();
+        // All is taken out first: a handler of a dying node may ask for the tree, and one built meanwhile stays with
+        // its own definition.
+        std::unique_ptr<InstanceTree> oldTree = std::move(tree);
+        std::unique_ptr<GVZObjectDefinition> oldDefinition = std::move(data.objectDefinition);
+        std::unique_ptr<ObservableFactory::ObjectDefinitionFilter> oldFilter = std::move(data.filter);
+        oldTree.reset();
+        oldDefinition.reset();
+        oldFilter.reset();
     }
 
     /// Exchanges everything but the role and the lock.
