@@ -1,5 +1,7 @@
 #include "host/sheethost/Options.h"
 
+#include "platform/windows/NativeText.h"
+
 namespace SheetHost {
 
 const char kUsage[] = "usage: sheethost [--set KEY=VALUE]... PACKAGE\n";
@@ -29,7 +31,11 @@ Options parseOptions(std::span<char* const> arguments)
     for (auto next = arguments.begin(); next != arguments.end() && !options.help && options.mistake.empty();) {
         const std::string_view argument = *next++;
         if (optionsEnded || !argument.starts_with('-')) {
-            packages.emplace_back(argument);
+            // As text, a name that is not UTF-8 would stand for another file.
+            if (const auto name = wideFromNativePath(argument))
+                packages.emplace_back(*name);
+            else
+                options.mistake = u"a package's name must be UTF-8";
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {

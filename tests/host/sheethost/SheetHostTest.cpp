@@ -240,6 +240,17 @@ TEST_F(SheetHost, RefusesWhatIsNoPackage)
     expectError(run({"--", "-missing.gvz"}), "-missing.gvz", "");
 }
 
+TEST_F(SheetHost, RefusesAPackageNameThatNoTextCanName)
+{
+    // Read as text, the Latin-1 name would name the file whose name is the same letters in UTF-8.
+    folder.write("caf\xC3\xA9.gvz", PackageBuilder().section(sheetDrawing("other", kDrawing)).bytes());
+    folder.write("caf\xE9.gvz", PackageBuilder().section(sheetDrawing("a", kDrawing)).bytes());
+    const Outcome outcome = run({(folder.path() / "caf\xE9.gvz").string()});
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_THAT(outcome.err, AllOf(StartsWith("error: "), HasSubstr("UTF-8"), HasSubstr("\nusage: ")));
+    EXPECT_EQ(outcome.status, 2);
+}
+
 TEST_F(SheetHost, ExplainsItsUsage)
 {
     expectSuccess(run({"--help"}), AllOf(StartsWith("usage: sheethost"), HasSubstr("GVZ_PASSWORD")));
