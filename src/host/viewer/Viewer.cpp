@@ -154,8 +154,14 @@ void Viewer::prepare(const GVZSection& section)
 
 void Viewer::takeToReady(Document::Section& section)
 {
+    if (m_document.deliver(section))
+        return;
+    // A handler may have deleted the toolkit section on hearing of its descriptor.
+    const GVZSection* toolkitSection = section.getToolkitSection();
+    if (!toolkitSection)
+        throw GVZNullPointerException(u"No attached toolkit section");
     // Only a resource makes a section ready.
-    if (!m_document.deliver(section) && section.getToolkitSection()->resourceCount() > 0)
+    if (toolkitSection->resourceCount() > 0)
         throw GVZUnexpectedException(u"The section does not agree with the manifest");
 }
 

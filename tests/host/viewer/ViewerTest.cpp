@@ -1,6 +1,7 @@
 #include "host/viewer/Viewer.h"
 
 #include "evarncore/messages/LoadMessages.h"
+#include "gvzapp/OpenPackage.h"
 #include "support/ComObjects.h"
 #include "support/Drawings.h"
 #include "support/Files.h"
@@ -136,6 +137,25 @@ TEST(ViewerDelivery, TakesEachOpenSheetToReadyThoughOneIsClosedOnTheWay)
             EXPECT_EQ(sheets[index].load(), S_OK) << index;
             EXPECT_FALSE(sheets[index].problems().hasErrors()) << index;
         }
+    }
+}
+
+TEST(ViewerDelivery, ASheetWhoseToolkitSectionAHandlerDeletesFailsAlone)
+{
+    const auto stream = streamOver(numberedSheets().bytes());
+    Viewer viewer(*stream, {}, {.delivered = false});
+    std::deque<Sheet>& sheets = viewer.sheets();
+    const GVZApplicationFramework::ToolkitSectionDeleter<
+        GVZApplicationFramework::GVZAppEVarnSectionDescriptorAvailableMessage>
+        host(sheets[1].section());
+
+    viewer.deliver();
+    for (const Viewer::Entry& entry : viewer.entries())
+        EXPECT_EQ(entry.failure.empty(), entry.sheet != &sheets[1]);
+    EXPECT_EQ(sheets[1].load(), E_FAIL);
+    for (const std::size_t index : {0, 2, 3}) {
+        EXPECT_EQ(sheets[index].load(), S_OK) << index;
+        EXPECT_FALSE(sheets[index].problems().hasErrors()) << index;
     }
 }
 
