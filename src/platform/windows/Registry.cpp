@@ -68,6 +68,12 @@ std::string readRegistry()
     const int file = open(registryFile().c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return text;
+    // Appending may run out of memory, which must not leave the file open.
+    const struct Closing
+    {
+        int file;
+        ~Closing() { close(file); }
+    } closing{file};
     std::array<char, 4096> chunk{};
     for (ssize_t count = 0; (count = ::read(file, chunk.data(), chunk.size())) != 0;) {
         if (count > 0)
@@ -75,7 +81,6 @@ std::string readRegistry()
         else if (errno != EINTR)
             break;
     }
-    close(file);
     return text;
 }
 

@@ -4,9 +4,11 @@
 #include "gvzcore/io/BufferOutputStream.h"
 #include "gvzcore/paging/SqliteAdapter.h"
 #include "gvzcore/xml/XMLSerializer.h"
+#include "platform/windows/Registry.h"
 #include "robustness/allocation/FailingAllocation.h"
 #include "robustness/support/Sweep.h"
 #include "support/Paging.h"
+#include "support/Settings.h"
 
 #include <algorithm>
 
@@ -47,6 +49,26 @@ INSTANTIATE_TEST_SUITE_P(, AllocationSweep,
                              return std::string(std::get<0>(test.param).name) +
                                     (std::get<1>(test.param) == Shortage::kPassing ? "Passing" : "Lasting");
                          });
+
+TEST(AllocationInALoad, LeavesNoDescriptorOfTheRegistryOpen)
+{
+    // Each load reads its crash dump settings from the registry, which a host that has registered the component has.
+    const TestSupport::TempSettings settings;
+    ASSERT_EQ(
+        RegSetValue(R"(HKEY_CURRENT_USER\Software\Brenmoor\GVZ Common\Debug)", "Enable Minidump", {REG_DWORD, "0"}),
+        ERROR_SUCCESS);
+    const PackageOnDisk package(drawingPackage());
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        {
+            Host::Viewer viewer(package.file(), kPassword);
+            const FailingAllocation failure(n, Shortage::kPassing);
+            GVZCore::ignoringFailure([&] { std::ignore = viewer.sheets().front().load(); });
+            struck = failure.struck();
+        }
+        EXPECT_EQ(package.faultsOf({}), "") << "allocation " << n;
+    }
+}
 
 TEST(AllocationInTheStringPool, ATextThatFailsToBePooledLeavesTheNextInItsPlace)
 {
