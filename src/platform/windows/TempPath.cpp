@@ -7,14 +7,22 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 namespace {
 
-/// Empty when no wide text names it, which every caller takes as no folder.
+/// Empty when no wide text names it, which every caller takes as no folder. A relative folder is taken from the working
+/// folder of the moment: a file made there is deleted by its path, and the host may have changed that folder by then.
 std::u16string tempFolder()
 {
     const char* configured = std::getenv("TMPDIR");
-    return wideFromNativePath(configured && *configured ? configured : "/tmp").value_or(u"");
+    const std::string_view folder = configured && *configured ? configured : "/tmp";
+    if (folder.starts_with('/'))
+        return wideFromNativePath(folder).value_or(u"");
+    std::error_code unknown;
+    const std::filesystem::path working = std::filesystem::current_path(unknown);
+    return unknown ? u"" : wideFromNativePath((working / folder).native()).value_or(u"");
 }
 
 std::u16string withClosingSeparator(std::u16string folder)

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// The temporary folder is the one that TMPDIR names, or else /tmp. A prefix cannot lead out of it: its separators are
-// replaced. When no wide text names that folder, there is none, and each call fails.
+// The temporary folder is the one that TMPDIR names, or else /tmp; a relative one lies in the working folder of the
+// call. A prefix cannot lead out of it: its separators are replaced. When no wide text names that folder, there is
+// none, and each call fails.
 
 /// Stores the folder with a closing separator and returns its length; 0 when `capacity` characters do not hold it.
 std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer);

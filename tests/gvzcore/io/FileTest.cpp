@@ -198,6 +198,43 @@ TEST(TempPath, FollowsTMPDIR)
     EXPECT_EQ(fs::status(name).permissions(), kOwnerOnly);
 }
 
+/// Works in a folder while it lives.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const fs::path& folder) : m_previous(fs::current_path()) { fs::current_path(folder); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    ~WorkingFolder()
+    {
+        std::error_code ignored;
+        fs::current_path(m_previous, ignored);
+    }
+
+private:
+    fs::path m_previous;
+};
+
+TEST(TempPath, TakesARelativeTMPDIRFromTheWorkingFolderOfTheMoment)
+{
+    const TempFolder folder;
+    fs::create_directory(folder.path() / "elsewhere");
+    char16_t name[MAX_PATH] = {};
+    std::unique_ptr<GVZTempFile> file;
+    {
+        const WorkingFolder working(folder.path());
+        setenv("TMPDIR", "temporary", 1);
+        GetTempPathW(MAX_PATH, name);
+        file = GVZTempFile::Create(u"thumb", true);
+    }
+    EXPECT_EQ(GVZString(name).toUTF8(), (folder.path() / "temporary/").string());
+    // A file that was made there is deleted there, wherever the host works by then.
+    const WorkingFolder elsewhere(folder.path() / "elsewhere");
+    ASSERT_THAT(folder.temporaryFiles(), testing::SizeIs(1));
+    file.reset();
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+}
+
 TEST(TempPath, IsNoneWhenNoWideTextNamesTheFolder)
 {
     const TempFolder folder;
