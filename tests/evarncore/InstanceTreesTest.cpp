@@ -266,12 +266,16 @@ TEST(InstanceTreesTest, AHandlerOfADyingNodeMayAskForTheTree)
     const struct
     {
         const char* name;
-        HRESULT (ZrSection::*release)();
+        HRESULT (*release)(ZrSection&);
         std::string asked;
         std::string after;
     } cases[] = {
-        {"the tree is released", &ZrSection::releaseInstanceTree, "door wall", "door wall"},
-        {"the sheet is released", &ZrSection::release, "E_FAIL", "E_FAIL"},
+        {"the tree is released", [](ZrSection& sheet) { return sheet.releaseInstanceTree(); }, "door wall",
+         "door wall"},
+        {"the sheet is released", [](ZrSection& sheet) { return sheet.release(); }, "E_FAIL", "E_FAIL"},
+        // The empty tree is already in place, and no definition stays behind with it.
+        {"the tree is replaced",
+         [](ZrSection& sheet) { return sheet.createStandardInstanceTree() ? S_OK : E_OUTOFMEMORY; }, "", ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -283,14 +287,16 @@ TEST(InstanceTreesTest, AHandlerOfADyingNodeMayAskForTheTree)
             *tree->getRoot()->getChildren().value(0),
             [&](InstanceDestructionMessage&) { asked.push_back(objectsOf(package.sheet())); });
 
-        EXPECT_EQ((package.sheet().*row.release)(), S_OK);
+        EXPECT_EQ(row.release(package.sheet()), S_OK);
         EXPECT_THAT(asked, ElementsAre(row.asked));
         EXPECT_EQ(objectsOf(package.sheet()), row.after);
         if (row.after != "E_FAIL") {
-            EXPECT_THAT(find(package.sheet(), u"instance,plan,1;instance,plan,2"), ElementsAre("door", "wall"));
+            const bool built = !row.after.empty();
+            const Texts labels = built ? Texts{"door", "wall"} : Texts{};
+            EXPECT_EQ(find(package.sheet(), u"instance,plan,1;instance,plan,2"), labels);
             InstanceTreeData* data = nullptr;
             ASSERT_EQ(package->getInstanceTreeData(&data), S_OK);
-            EXPECT_NE(data->objectDefinition, nullptr);
+            EXPECT_EQ(data->objectDefinition != nullptr, built);
         }
     }
 }

@@ -20,7 +20,10 @@ HRESULT releaseTree(SheetTree& which)
 InstanceTree* replaceByEmptyTree(SheetTree& which, const std::source_location& caller = std::source_location::current())
 {
     const std::lock_guard held(which.lock);
-    which.release();
+    // The old tree goes once the empty one stands in its place: a handler of a dying node may ask for the tree, and one
+    // built then would leave its definition with the empty tree.
+    SheetTree old;
+    old.swapContents(which);
     allocating({u"Unable to create an InstanceTree or unable to create an ObjectDefinitionFilter", caller}, [&] {
         auto tree = std::make_unique<InstanceTree>();
         which.data.filter = std::make_unique<ObservableFactory::ObjectDefinitionFilter>();
