@@ -107,9 +107,15 @@ bool tZipLocalHeader::takeZip64Sizes(std::span<const std::uint8_t> extra) noexce
         }
 
         std::span<const std::uint8_t> values = extra.subspan(kFieldHeaderBytes, fieldBytes);
+        // A local header's field has a place for each size, even one that is not left to it. A field with room for
+        // only one value holds the one that is left there.
+        const bool holdsBoth = values.size() >= 2 * kSizeBytes;
         for (std::uint32_t* size : {&uncompressedSize, &compressedSize}) {
-            if (*size != kSizeInZip64)
+            if (*size != kSizeInZip64) {
+                if (holdsBoth)
+                    values = values.subspan(kSizeBytes);
                 continue;
+            }
             if (values.size() < kSizeBytes)
                 return false;
             FieldReader value(values);

@@ -52,8 +52,8 @@ struct tZipLocalHeader : tZipEntryFields
     /// Whether a size is 0xFFFFFFFF, which leaves it to the zip64 field of the extra field.
     bool leavesSizesToZip64() const noexcept;
     /// Takes those sizes from `extra`, the whole extra field, whose zip64 field holds the uncompressed and then the
-    /// compressed size, each only when it is left there. False when there is no such field, it is short, or a size
-    /// needs more than 32 bits.
+    /// compressed size, and each is taken only when it is left there. False when there is no such field, it is short,
+    /// or a size needs more than 32 bits.
     bool takeZip64Sizes(std::span<const std::uint8_t> extra) noexcept;
 
     std::uint32_t signature;

@@ -158,24 +158,38 @@ TEST(Zip, LocalSizesLeftToAZip64FieldAreTakenFromIt)
             bytes += static_cast<char>(value >> 8 * i);
         return bytes;
     };
-    // Writers that do not know the sizes in advance leave both to the field, uncompressed first.
-    constexpr std::size_t kFirstLocalSizes = 18; // the compressed and uncompressed sizes of the first local header
-    const auto withLocalSizes = [&](const std::string& extra) {
+    // Writers that do not know the sizes in advance leave them to the field, which holds both, uncompressed first,
+    // even when only one of them is left to it.
+    constexpr std::size_t kCompressedAt = 18, kUncompressedAt = 22; // in the first local header
+    const auto withLocalSizes = [&](std::vector<std::size_t> leftAt, const std::string& extra) {
         std::string archive = zipArchive({{.name = "a", .content = text, .extra = extra}, {"next", "next"}});
-        return archive.replace(kFirstLocalSizes, 8, 8, '\xFF');
+        for (const std::size_t at : leftAt)
+            archive.replace(at, 4, 4, '\xFF');
+        return archive;
     };
+    const std::vector<std::size_t> both = {kCompressedAt, kUncompressedAt};
     const std::string zip64 = "\x01\x00\x10\x00"s;      // the zip64 field's id and its length, 16
     const std::string timestamp = "\x55\x54\x01\x00x"s; // another field, of one byte, before it
-    const std::pair<std::string, std::string> cases[] = {
-        {zip64 + u64(text.size()) + u64(data.size()), text},
-        {timestamp + zip64 + u64(text.size()) + u64(data.size()), text},
-        {zip64 + u64(text.size()) + u64(data.size() + 1), kBadHeader},
-        {zip64 + u64(text.size() + 0x100000000) + u64(data.size()), kBadHeader},
-        {zip64.substr(0, 2) + "\x08\x00"s + u64(text.size()), kBadHeader},
-        {"", kBadHeader},
+    const struct
+    {
+        std::vector<std::size_t> leftAt;
+        std::string extra, expected;
+    } cases[] = {
+        {both, zip64 + u64(text.size()) + u64(data.size()), text},
+        {both, timestamp + zip64 + u64(text.size()) + u64(data.size()), text},
+        {both, zip64 + u64(text.size()) + u64(data.size()) + timestamp, text},
+        {{kCompressedAt}, zip64 + u64(text.size()) + u64(data.size()), text},
+        {{kCompressedAt}, timestamp + zip64 + u64(text.size()) + u64(data.size()), text},
+        {{kUncompressedAt}, zip64 + u64(text.size()) + u64(data.size()), text},
+        {{kCompressedAt}, zip64 + u64(text.size()) + u64(data.size() + 1), kBadHeader},
+        {{kUncompressedAt}, zip64 + u64(data.size()) + u64(data.size()), kBadHeader},
+        {both, zip64 + u64(text.size()) + u64(data.size() + 1), kBadHeader},
+        {both, zip64 + u64(text.size() + 0x100000000) + u64(data.size()), kBadHeader},
+        {both, zip64.substr(0, 2) + "\x08\x00"s + u64(text.size()), kBadHeader},
+        {both, "", kBadHeader},
     };
-    for (const auto& [extra, expected] : cases)
-        EXPECT_EQ(outcome(withLocalSizes(extra), u"a"), expected);
+    for (const auto& [leftAt, extra, expected] : cases)
+        EXPECT_EQ(outcome(withLocalSizes(leftAt, extra), u"a"), expected) << testing::PrintToString(extra);
 }
 
 TEST(Zip, TheReadThatReachesADamagedEndFailsAndSoDoesTheNext)
