@@ -35,6 +35,8 @@ struct ZipEntry
     std::optional<std::string> keyString = {};
     /// The local header's extra field; see kEntryKeyMarker.
     std::string extra = {};
+    /// The extra field of the entry's record in the directory.
+    std::string directoryExtra = {};
 
     // Lies, told alike in the local header and in the directory.
     std::optional<std::uint32_t> recordedCRC = {};

@@ -132,9 +132,9 @@ std::string zipArchive(const std::vector<ZipEntry>& entries, std::uint32_t offse
                                    u32(kNewYear1980) + u32(entry.recordedCRC.value_or(crc)) + u32(data.size()) +
                                    u32(entry.recordedSize.value_or(entry.content.size())) + u16(entry.name.size());
 
-        const std::string noExtraCommentDiskOrAttributes(12, '\0');
-        directory += "PK\1\2" + u16(kVersionNeeded) + common + noExtraCommentDiskOrAttributes +
-                     u32(offsetBias + archive.size()) + entry.name;
+        const std::string noCommentDiskOrAttributes(10, '\0');
+        directory += "PK\1\2" + u16(kVersionNeeded) + common + u16(entry.directoryExtra.size()) +
+                     noCommentDiskOrAttributes + u32(offsetBias + archive.size()) + entry.name + entry.directoryExtra;
         archive += "PK\3\4" + common + u16(entry.extra.size()) + entry.name + entry.extra + data;
     }
     const std::string end = "PK\5\6" + u32(0) + u16(entries.size()) + u16(entries.size()) + u32(directory.size()) +

@@ -143,7 +143,9 @@ int ZipArchive::zipCompareEntryNames(std::string_view key, const tIndexRecord& r
 ZipArchive::tEntry ZipArchive::entryAt(std::size_t position) const noexcept
 {
     const auto record = std::span(m_directory).subspan(position);
-    const tZipFileInfo info(record.first<tZipFileInfo::kBytes>());
+    tZipFileInfo info(record.first<tZipFileInfo::kBytes>());
+    if (info.leavesFieldsToZip64())
+        info.takeZip64Fields(record.subspan(tZipFileInfo::kBytes + info.nameLength, info.extraLength));
     return {info, zipText(record.subspan(tZipFileInfo::kBytes, info.nameLength))};
 }
 

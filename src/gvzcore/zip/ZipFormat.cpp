@@ -3,6 +3,8 @@
 #include "platform/windows/Unicode.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace GVZCore {
 namespace {
@@ -48,6 +50,48 @@ private:
 
 constexpr std::size_t kPairBytes = 6;
 constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
+constexpr std::size_t kValueBytes = 8;
+
+/// The values of the zip64 field of an extra field; nothing when it has none or a field runs past its end.
+std::optional<std::span<const std::uint8_t>> zip64Values(std::span<const std::uint8_t> extra) noexcept
+{
+    constexpr std::uint16_t kZip64Field = 0x0001;
+    constexpr std::size_t kFieldHeaderBytes = 4;
+    while (extra.size() >= kFieldHeaderBytes) {
+        FieldReader fieldHeader(extra);
+        const std::uint16_t id = fieldHeader.zipGetShort();
+        const std::size_t fieldBytes = fieldHeader.zipGetShort();
+        if (fieldBytes > extra.size() - kFieldHeaderBytes)
+            return std::nullopt;
+        if (id == kZip64Field)
+            return extra.subspan(kFieldHeaderBytes, fieldBytes);
+        extra = extra.subspan(kFieldHeaderBytes + fieldBytes);
+    }
+    return std::nullopt;
+}
+
+/// Replaces each of `targets` that is 0xFFFFFFFF by the next value, in order; one that is not has its place passed
+/// over when `placeForEach`. False when the values run out or one needs more than 32 bits.
+bool takeZip64Values(std::span<const std::uint8_t> values, std::initializer_list<std::uint32_t*> targets,
+                     bool placeForEach) noexcept
+{
+    for (std::uint32_t* target : targets) {
+        if (*target != kSizeInZip64) {
+            if (placeForEach)
+                values = values.subspan(kValueBytes);
+            continue;
+        }
+        if (values.size() < kValueBytes)
+            return false;
+        FieldReader value(values);
+        const std::uint32_t low = value.zipGetLong();
+        if (value.zipGetLong() != 0)
+            return false;
+        *target = low;
+        values = values.subspan(kValueBytes);
+    }
+    return true;
+}
 
 /// Whether `text` begins with a high and a low surrogate of three bytes each.
 bool startsWithPair(std::string_view text)
@@ -92,42 +136,10 @@ bool tZipLocalHeader::leavesSizesToZip64() const noexcept
 
 bool tZipLocalHeader::takeZip64Sizes(std::span<const std::uint8_t> extra) noexcept
 {
-    constexpr std::uint16_t kZip64Field = 0x0001;
-    constexpr std::size_t kFieldHeaderBytes = 4;
-    constexpr std::size_t kSizeBytes = 8;
-    while (extra.size() >= kFieldHeaderBytes) {
-        FieldReader fieldHeader(extra);
-        const std::uint16_t id = fieldHeader.zipGetShort();
-        const std::size_t fieldBytes = fieldHeader.zipGetShort();
-        if (fieldBytes > extra.size() - kFieldHeaderBytes)
-            return false;
-        if (id != kZip64Field) {
-            extra = extra.subspan(kFieldHeaderBytes + fieldBytes);
-            continue;
-        }
-
-        std::span<const std::uint8_t> values = extra.subspan(kFieldHeaderBytes, fieldBytes);
-        // A local header's field has a place for each size, even one that is not left to it. A field with room for
-        // only one value holds the one that is left there.
-        const bool holdsBoth = values.size() >= 2 * kSizeBytes;
-        for (std::uint32_t* size : {&uncompressedSize, &compressedSize}) {
-            if (*size != kSizeInZip64) {
-                if (holdsBoth)
-                    values = values.subspan(kSizeBytes);
-                continue;
-            }
-            if (values.size() < kSizeBytes)
-                return false;
-            FieldReader value(values);
-            const std::uint32_t low = value.zipGetLong();
-            if (value.zipGetLong() != 0)
-                return false;
-            *size = low;
-            values = values.subspan(kSizeBytes);
-        }
-        return true;
-    }
-    return false;
+    const std::optional<std::span<const std::uint8_t>> values = zip64Values(extra);
+    // A local header's field has a place for each size, even one that is not left to it. A field with room for
+    // only one value holds the one that is left there.
+    return values && takeZip64Values(*values, {&uncompressedSize, &compressedSize}, values->size() >= 2 * kValueBytes);
 }
 
 tZipFileInfo::tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept
@@ -141,6 +153,20 @@ tZipFileInfo::tZipFileInfo(std::span<const std::uint8_t, kBytes> bytes) noexcept
     internalAttributes = fields.zipGetShort();
     externalAttributes = fields.zipGetLong();
     localHeaderOffset = fields.zipGetLong();
+}
+
+bool tZipFileInfo::leavesFieldsToZip64() const noexcept
+{
+    return compressedSize == kSizeInZip64 || uncompressedSize == kSizeInZip64 || localHeaderOffset == kSizeInZip64;
+}
+
+void tZipFileInfo::takeZip64Fields(std::span<const std::uint8_t> extra) noexcept
+{
+    const std::optional<std::span<const std::uint8_t>> values = zip64Values(extra);
+    tZipFileInfo taken = *this;
+    if (values &&
+        takeZip64Values(*values, {&taken.uncompressedSize, &taken.compressedSize, &taken.localHeaderOffset}, false))
+        *this = taken;
 }
 
 tZipEndRecord::tZipEndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept

@@ -69,6 +69,13 @@ struct tZipFileInfo : tZipEntryFields
 
     std::size_t recordBytes() const noexcept { return kBytes + nameLength + extraLength + commentLength; }
 
+    /// Whether a size or the local header offset is 0xFFFFFFFF, which leaves it to the zip64 field of the extra field.
+    bool leavesFieldsToZip64() const noexcept;
+    /// Takes those from `extra`, the record's extra field, whose zip64 field holds the uncompressed size, the
+    /// compressed size and the offset, each only when it is left there. The record stays as it was when there is no
+    /// such field, it is short, or a value needs more than 32 bits.
+    void takeZip64Fields(std::span<const std::uint8_t> extra) noexcept;
+
     std::uint32_t signature;
     std::uint16_t versionMadeBy;
     std::uint16_t commentLength;

@@ -40,6 +40,15 @@ std::string outcome(std::string_view archive, const GVZString& name, const GVZSt
     return thrown == "nothing" ? content : thrown;
 }
 
+/// A zip64 value.
+std::string u64(std::uint64_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes += static_cast<char>(value >> 8 * i);
+    return bytes;
+}
+
 TEST(Zip, FindsEntriesByNormalizedName)
 {
     const std::string longName(300, 'n');
@@ -152,12 +161,6 @@ TEST(Zip, LocalSizesLeftToAZip64FieldAreTakenFromIt)
 {
     const std::string text = noisyText(100);
     const std::string data = deflated(text);
-    const auto u64 = [](std::uint64_t value) {
-        std::string bytes;
-        for (int i = 0; i < 8; ++i)
-            bytes += static_cast<char>(value >> 8 * i);
-        return bytes;
-    };
     // Writers that do not know the sizes in advance leave them to the field, which holds both, uncompressed first,
     // even when only one of them is left to it.
     constexpr std::size_t kCompressedAt = 18, kUncompressedAt = 22; // in the first local header
@@ -190,6 +193,45 @@ TEST(Zip, LocalSizesLeftToAZip64FieldAreTakenFromIt)
     };
     for (const auto& [leftAt, extra, expected] : cases)
         EXPECT_EQ(outcome(withLocalSizes(leftAt, extra), u"a"), expected) << testing::PrintToString(extra);
+}
+
+TEST(Zip, DirectoryFieldsLeftToAZip64FieldAreTakenFromIt)
+{
+    const std::string text = noisyText(100);
+    const std::string data = deflated(text);
+    // The directory's field holds only what is left to it, in the order uncompressed size, compressed size, offset.
+    constexpr std::size_t kCompressedAt = 20, kUncompressedAt = 24, kOffsetAt = 42; // in the first directory record
+    const auto withDirectoryFields = [&](const std::vector<std::size_t>& leftAt, const std::string& values) {
+        const std::string field = "\x01\x00"s + static_cast<char>(values.size()) + '\0' + values;
+        const std::string timestamp = "\x55\x54\x01\x00x"s;
+        std::string archive = zipArchive(
+            {{"first", "first", kStored}, {.name = "a", .content = text, .directoryExtra = timestamp + field}});
+        const std::size_t record = archive.find("PK\1\2", archive.find("PK\1\2") + 1);
+        for (const std::size_t at : leftAt)
+            archive.replace(record + at, 4, 4, '\xFF');
+        return archive;
+    };
+    const std::uint64_t offset = 30 + 2 * std::string("first").size(); // past the first entry's header, name and data
+    const std::pair<std::vector<std::size_t>, std::string> readable[] = {
+        {{kUncompressedAt}, u64(text.size())},
+        {{kCompressedAt}, u64(data.size())},
+        {{kOffsetAt}, u64(offset)},
+        {{kCompressedAt, kUncompressedAt}, u64(text.size()) + u64(data.size())},
+        {{kUncompressedAt, kOffsetAt}, u64(text.size()) + u64(offset)},
+        {{kCompressedAt, kOffsetAt}, u64(data.size()) + u64(offset)},
+        {{kCompressedAt, kUncompressedAt, kOffsetAt}, u64(text.size()) + u64(data.size()) + u64(offset)},
+    };
+    for (const auto& [leftAt, values] : readable)
+        EXPECT_EQ(outcome(withDirectoryFields(leftAt, values), u"a"), text) << testing::PrintToString(values);
+
+    const std::pair<std::vector<std::size_t>, std::string> refused[] = {
+        {{kCompressedAt, kUncompressedAt}, u64(text.size())},
+        {{kCompressedAt, kUncompressedAt}, u64(data.size()) + u64(text.size())},
+        {{kOffsetAt}, u64(offset + 0x100000000)},
+        {{kOffsetAt}, ""},
+    };
+    for (const auto& [leftAt, values] : refused)
+        EXPECT_EQ(outcome(withDirectoryFields(leftAt, values), u"a"), kBadHeader) << testing::PrintToString(values);
 }
 
 TEST(Zip, TheReadThatReachesADamagedEndFailsAndSoDoesTheNext)
