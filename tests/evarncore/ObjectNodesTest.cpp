@@ -97,6 +97,34 @@ TEST_F(ObjectNodes, TheHighlightMovesFromOneObservableToTheNext)
     EXPECT_EQ(m_sheet->highlightObservable(nullptr), S_FALSE);
 }
 
+TEST_F(ObjectNodes, ASceneThatIsClearedOrReplacedTakesTheHighlightWithIt)
+{
+    const struct
+    {
+        const char* name;
+        void (*drop)(OpenPackage&);
+    } cases[] = {
+        {"cleared", [](OpenPackage& package) { EXPECT_EQ(package->clearScene(), S_OK); }},
+        {"replaced",
+         [](OpenPackage& package) {
+             EXPECT_EQ(package->destroyScene(), S_OK);
+             EXPECT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        load();
+        ASSERT_EQ(m_sheet->highlightObservable(observableOf(1)), S_OK);
+        row.drop(m_sheet);
+        load();
+        // As on a sheet that never had a highlight: there is none to take away.
+        EXPECT_EQ(m_sheet->highlightObservable(nullptr), S_FALSE);
+        EXPECT_EQ(m_sheet->highlightObservable(observableOf(3)), S_OK);
+        EXPECT_THAT(nodesWith(&Node::highlighted), ElementsAre(3));
+        m_sheet->clearScene();
+    }
+}
+
 TEST_F(ObjectNodes, AStreamThatIsNotInTheSceneFailsTheStateAndAddsNoExtents)
 {
     Observable* door = observableOf(1);

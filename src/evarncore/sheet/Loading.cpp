@@ -206,6 +206,8 @@ HRESULT ZrEVarnSectionImp::clearScene()
     m_state.clear(SectionState::kLoaded);
     // The scene numbers its next page from the start, so the numbers of this one would lead to other streams.
     m_streams.clear();
+    // The nodes go with the page: a highlight of none would otherwise count as a change.
+    m_highlightedNodes.replace(nullptr);
     return guarded([&] {
         m_scene->Clear();
         return S_OK;

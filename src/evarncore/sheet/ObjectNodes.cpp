@@ -73,13 +73,14 @@ HRESULT ZrEVarnSectionImp::highlightObservable(Observable* observable)
             throwIfFailed(
                 _visitObjectNodes(observable, [&](IZrPageObjectNode3& node) { return nodes->Add(&node, nullptr); }));
         }
-        if (holdTheSame(nodes, m_highlightedNodes))
+        const CComPtr<IZrCollection> highlighted = m_highlightedNodes.copy();
+        if (holdTheSame(nodes, highlighted))
             return S_FALSE;
 
         const auto entering = itemsOf<IZrHighlight>(nodes.get());
-        for (const auto& node : itemsOf<IZrHighlight>(m_highlightedNodes.get()))
+        for (const auto& node : itemsOf<IZrHighlight>(highlighted.get()))
             node->put_Highlighted(VARIANT_FALSE);
-        m_highlightedNodes = nodes;
+        m_highlightedNodes.replace(nodes);
         for (const auto& node : entering)
             node->put_Highlighted(VARIANT_TRUE);
         return S_OK;

@@ -375,7 +375,8 @@ private:
     COLORREF m_color3 = RGB(0, 135, 254);
     bool m_linksShown = true;
     bool m_linksHighlighted = false;
-    CComPtr<IZrCollection> m_highlightedNodes;
+    /// Nodes of the scene's current page, which go with it. The host's thread highlights, and the loader's may clear.
+    Guarded<CComPtr<IZrCollection>> m_highlightedNodes;
 
     // Trees and markups
     SheetTree m_standardTree{Role::kObjectDefinition};
