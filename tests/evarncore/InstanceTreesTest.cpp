@@ -6,6 +6,7 @@
 #include "support/Outline.h"
 
 #include <future>
+#include <utility>
 
 namespace TestSupport {
 namespace {
@@ -298,6 +299,43 @@ TEST(InstanceTreesTest, AHandlerOfADyingNodeMayAskForTheTree)
             ASSERT_EQ(package->getInstanceTreeData(&data), S_OK);
             EXPECT_EQ(data->objectDefinition != nullptr, built);
         }
+    }
+}
+
+TEST(InstanceTreesTest, TheTreeThatReplacesAnotherIsTheOneTheSheetHoldsOnceItsNodesAreGone)
+{
+    // A handler of a node of the old tree may in turn release or replace the tree that stands in its place.
+    const struct
+    {
+        const char* name;
+        void (*handle)(ZrSection&);
+        bool held;
+    } cases[] = {
+        {"released", [](ZrSection& sheet) { sheet.releaseInstanceTree(); }, false},
+        {"replaced", [](ZrSection& sheet) { sheet.createStandardInstanceTree(); }, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("plan", kNodes), objects("plan", instance("door", "1") + instance("wall", "2"))});
+        InstanceTree* tree = nullptr;
+        ASSERT_EQ(package->getInstanceTree(&tree), S_OK);
+        bool handled = false;
+        const Listener<InstanceDestructionMessage> listener(*tree->getRoot()->getChildren().value(0),
+                                                            [&](InstanceDestructionMessage&) {
+                                                                if (!std::exchange(handled, true))
+                                                                    row.handle(package.sheet());
+                                                            });
+
+        InstanceTree* replaced = package->createStandardInstanceTree();
+        EXPECT_TRUE(handled);
+        if (!row.held) {
+            EXPECT_EQ(replaced, nullptr);
+            continue;
+        }
+        InstanceTree* held = nullptr;
+        ASSERT_EQ(package->getInstanceTree(&held), S_OK);
+        EXPECT_EQ(replaced, held);
+        EXPECT_EQ(objectsOf(package.sheet()), "");
     }
 }
 

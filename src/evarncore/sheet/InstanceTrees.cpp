@@ -29,6 +29,9 @@ InstanceTree* replaceByEmptyTree(SheetTree& which, const std::source_location& c
         which.data.filter = std::make_unique<ObservableFactory::ObjectDefinitionFilter>();
         which.tree = std::move(tree);
     });
+    // A handler of a dying node may release or replace the empty tree in turn: what is handed out is what stands once
+    // the old tree is gone.
+    old.release();
     return which.tree.get();
 }
 
