@@ -221,13 +221,15 @@ TEST(TempPath, TakesARelativeTMPDIRFromTheWorkingFolderOfTheMoment)
     fs::create_directory(folder.path() / "elsewhere");
     char16_t name[MAX_PATH] = {};
     std::unique_ptr<GVZTempFile> file;
+    // The fixture's temporary folder, named from the folder that holds it.
+    const fs::path temporary = std::getenv("TMPDIR");
     {
-        const WorkingFolder working(folder.path());
-        setenv("TMPDIR", "temporary", 1);
+        const WorkingFolder working(temporary.parent_path());
+        setenv("TMPDIR", temporary.filename().c_str(), 1);
         GetTempPathW(MAX_PATH, name);
         file = GVZTempFile::Create(u"thumb", true);
     }
-    EXPECT_EQ(GVZString(name).toUTF8(), (folder.path() / "temporary/").string());
+    EXPECT_EQ(GVZString(name).toUTF8(), temporary.string() + "/");
     // A file that was made there is deleted there, wherever the host works by then.
     const WorkingFolder elsewhere(folder.path() / "elsewhere");
     ASSERT_THAT(folder.temporaryFiles(), testing::SizeIs(1));

@@ -200,7 +200,7 @@ TEST(Zip, DirectoryFieldsLeftToAZip64FieldAreTakenFromIt)
     const std::string text = noisyText(100);
     const std::string data = deflated(text);
     // The directory's field holds only what is left to it, in the order uncompressed size, compressed size, offset.
-    constexpr std::size_t kCompressedAt = 20, kUncompressedAt = 24, kOffsetAt = 42; // in the first directory record
+    constexpr std::size_t kCompressedAt = 20, kUncompressedAt = 24, kOffsetAt = 42; // in the record of "a"
     const auto withDirectoryFields = [&](const std::vector<std::size_t>& leftAt, const std::string& values) {
         const std::string field = "\x01\x00"s + static_cast<char>(values.size()) + '\0' + values;
         const std::string timestamp = "\x55\x54\x01\x00x"s;
