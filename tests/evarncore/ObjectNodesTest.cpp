@@ -3,6 +3,7 @@
 #include "pageobjects/Font.h"
 
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -48,6 +49,38 @@ protected:
     }
 
     EVarnSelectCanvas m_selection;
+};
+
+/// A collection that hands each call on to another, and runs `then` once it holds `items` items: what another thread
+/// may do while a request gathers nodes.
+class InterruptedCollection final : public ComObject<IZrCollection>
+{
+public:
+    InterruptedCollection(CComPtr<IZrCollection> inner, std::int32_t items, std::function<void()> then)
+        : m_inner(std::move(inner)), m_items(items), m_then(std::move(then))
+    {}
+
+    HRESULT get_Count(std::int32_t* count) override { return m_inner->get_Count(count); }
+    HRESULT get_Item(VARIANT indexOrKey, IDispatch** item) override { return m_inner->get_Item(indexOrKey, item); }
+    HRESULT get_Key(std::int32_t index, BSTR* key) override { return m_inner->get_Key(index, key); }
+    HRESULT get_Index(BSTR key, std::int32_t* index) override { return m_inner->get_Index(key, index); }
+    HRESULT get_Keyed(VARIANT_BOOL* keyed) override { return m_inner->get_Keyed(keyed); }
+    HRESULT put_Keyed(VARIANT_BOOL keyed) override { return m_inner->put_Keyed(keyed); }
+    HRESULT Add(IUnknown* item, BSTR key) override
+    {
+        const HRESULT added = m_inner->Add(item, key);
+        if (countOf(m_inner.get()) == m_items)
+            m_then();
+        return added;
+    }
+    HRESULT Remove(std::int32_t index) override { return m_inner->Remove(index); }
+    HRESULT RemoveAll() override { return m_inner->RemoveAll(); }
+    HRESULT Find(VARIANT indexOrKey, IDispatch** item) override { return m_inner->Find(indexOrKey, item); }
+
+private:
+    CComPtr<IZrCollection> m_inner;
+    std::int32_t m_items;
+    std::function<void()> m_then;
 };
 
 TEST_F(ObjectNodes, APickFindsTheNodeItsObservableAndItsExtents)
@@ -123,6 +156,28 @@ TEST_F(ObjectNodes, ASceneThatIsClearedOrReplacedTakesTheHighlightWithIt)
         EXPECT_THAT(nodesWith(&Node::highlighted), ElementsAre(3));
         m_sheet->clearScene();
     }
+}
+
+TEST_F(ObjectNodes, ASceneClearedWhileTheHighlightGathersItsNodesLeavesNoneOfThemHighlighted)
+{
+    load();
+    Observable* door = observableOf(1);
+    const auto inner = created<IZrCollection>(CLSID_ZrCollection);
+    {
+        // Once both nodes of the door are gathered, a failed load clears the scene on the loader's thread.
+        const auto clear = [&] {
+            EXPECT_EQ(std::async(std::launch::async, [&] { return m_sheet->clearScene(); }).get(), S_OK);
+        };
+        const ClassRegistration interrupted(
+            CLSID_ZrCollection, [&] { return makeComObject<InterruptedCollection>(inner, 2, clear).as<IUnknown>(); });
+        EXPECT_EQ(m_sheet->highlightObservable(door), S_FALSE);
+    }
+    EXPECT_THAT(nodesWith(&Node::highlighted), IsEmpty());
+    load();
+    // As on a sheet that never had a highlight: there is none to take away.
+    EXPECT_EQ(m_sheet->highlightObservable(nullptr), S_FALSE);
+    EXPECT_EQ(m_sheet->highlightObservable(door), S_OK);
+    EXPECT_THAT(nodesWith(&Node::highlighted), ElementsAre(1, 2));
 }
 
 TEST_F(ObjectNodes, AStreamThatIsNotInTheSceneFailsTheStateAndAddsNoExtents)

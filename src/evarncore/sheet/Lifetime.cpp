@@ -64,7 +64,7 @@ HRESULT ZrEVarnSectionImp::release()
     m_view.replace({});
     m_bag.reset();
     m_resourceCollection.replace(nullptr);
-    m_highlightedNodes.replace(nullptr);
+    _dropHighlight();
     m_pendingFonts.clear();
     destroyScene();
     m_receiver.reset();
@@ -112,7 +112,7 @@ HRESULT ZrEVarnSectionImp::destroyScene()
     if (!m_scene)
         return S_FALSE;
     m_scene.reset();
-    m_highlightedNodes.replace(nullptr);
+    _dropHighlight();
     // Otherwise the next load would take a new, empty scene for a loaded one, and its numbers for those of this one.
     m_state.clear(SectionState::kLoaded);
     m_streams.clear();

@@ -207,7 +207,7 @@ HRESULT ZrEVarnSectionImp::clearScene()
     // The scene numbers its next page from the start, so the numbers of this one would lead to other streams.
     m_streams.clear();
     // The nodes go with the page: a highlight of none would otherwise count as a change.
-    m_highlightedNodes.replace(nullptr);
+    _dropHighlight();
     return guarded([&] {
         m_scene->Clear();
         return S_OK;

@@ -67,24 +67,42 @@ HRESULT ZrEVarnSectionImp::_visitObjectNodes(Observable* observable,
 HRESULT ZrEVarnSectionImp::highlightObservable(Observable* observable)
 {
     return guarded([&] {
+        const std::uint64_t page = m_highlight.lock()->pagesGone;
         CComPtr<IZrCollection> nodes;
         if (!_graphicsOf(observable).empty()) {
             throwIfFailed(createInstance(CLSID_ZrCollection, nodes));
             throwIfFailed(
                 _visitObjectNodes(observable, [&](IZrPageObjectNode3& node) { return nodes->Add(&node, nullptr); }));
         }
-        const CComPtr<IZrCollection> highlighted = m_highlightedNodes.copy();
+        const CComPtr<IZrCollection> highlighted = m_highlight.lock()->nodes;
         if (holdTheSame(nodes, highlighted))
             return S_FALSE;
 
+        const auto leaving = itemsOf<IZrHighlight>(highlighted.get());
         const auto entering = itemsOf<IZrHighlight>(nodes.get());
-        for (const auto& node : itemsOf<IZrHighlight>(highlighted.get()))
+        {
+            const auto highlight = m_highlight.lock();
+            // The nodes were gathered from a page that has gone since, and draw nothing.
+            if (highlight->pagesGone != page)
+                return S_FALSE;
+            highlight->nodes = nodes;
+        }
+        for (const auto& node : leaving)
             node->put_Highlighted(VARIANT_FALSE);
-        m_highlightedNodes.replace(nodes);
         for (const auto& node : entering)
             node->put_Highlighted(VARIANT_TRUE);
         return S_OK;
     });
+}
+
+void ZrEVarnSectionImp::_dropHighlight()
+{
+    // The nodes are released once the lock has been left.
+    const CComPtr<IZrCollection> gone = [&] {
+        const auto highlight = m_highlight.lock();
+        ++highlight->pagesGone;
+        return std::exchange(highlight->nodes, nullptr);
+    }();
 }
 
 HRESULT ZrEVarnSectionImp::setObservableNodeState(Observable* observable, bool state)

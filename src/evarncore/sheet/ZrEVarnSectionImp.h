@@ -300,6 +300,8 @@ private:
         kFail,
     };
     std::vector<ObservableGraphics*> _graphicsOf(Observable* observable);
+    /// The scene's page goes, and its highlighted nodes with it. Any thread.
+    void _dropHighlight();
     /// Hands `visit` each node that draws the observable. The first failure, of the scene or of `visit`, ends the walk
     /// and is returned; otherwise the result is the scene's last.
     HRESULT _visitObjectNodes(Observable* observable, const std::function<HRESULT(IZrPageObjectNode3&)>& visit,
@@ -375,8 +377,14 @@ private:
     COLORREF m_color3 = RGB(0, 135, 254);
     bool m_linksShown = true;
     bool m_linksHighlighted = false;
-    /// Nodes of the scene's current page, which go with it. The host's thread highlights, and the loader's may clear.
-    Guarded<CComPtr<IZrCollection>> m_highlightedNodes;
+    /// The highlighted nodes of the scene's current page, which go with it. The host's thread highlights, and the
+    /// loader's may clear the scene meanwhile: a highlight keeps the nodes that it gathered only while no page went.
+    struct Highlight
+    {
+        CComPtr<IZrCollection> nodes;
+        std::uint64_t pagesGone = 0;
+    };
+    Guarded<Highlight> m_highlight;
 
     // Trees and markups
     SheetTree m_standardTree{Role::kObjectDefinition};
