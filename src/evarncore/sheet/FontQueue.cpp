@@ -3,10 +3,11 @@
 #include "gvzcore/ansi/String.h"
 #include "renderer/Scene.h"
 
-#include <memory>
+#include <algorithm>
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -17,13 +18,25 @@ std::u16string nameOf(IZrFontResource& font)
     return std::u16string(name.view());
 }
 
-/// Null unless the stream gives all the bytes.
-std::unique_ptr<char[]> readWhole(IStream& stream, std::uint32_t size)
+/// Empty unless the stream gives all `size` bytes. The size is only claimed, so the block grows with the bytes that
+/// arrive.
+std::vector<char> readWhole(IStream& stream, std::uint32_t size)
 {
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
-    for (std::uint32_t held = 0, delivered = 0; bytes && held < size; held += delivered) {
-        if (FAILED(stream.Read(&bytes[held], size - held, &delivered)) || delivered == 0)
-            return nullptr;
+    constexpr std::size_t kFirstBlock = 64 << 10;
+    std::vector<char> bytes;
+    try {
+        for (std::size_t held = 0; held < size;) {
+            if (held == bytes.size())
+                bytes.resize(std::min<std::size_t>(size, std::max(kFirstBlock, 2 * held)));
+            const auto asked = static_cast<std::uint32_t>(bytes.size() - held);
+            std::uint32_t delivered = 0;
+            // A stream that says it gave more than it was asked for gave nothing that can be trusted.
+            if (FAILED(stream.Read(&bytes[held], asked, &delivered)) || delivered == 0 || delivered > asked)
+                return {};
+            held += delivered;
+        }
+    } catch (const std::bad_alloc&) {
+        return {};
     }
     return bytes;
 }
@@ -47,9 +60,9 @@ void addFont(EVarnScene& scene, IZrFontResource& font)
         size == 0)
         return;
 
-    if (const std::unique_ptr<char[]> bytes = readWhole(*stream, size)) {
+    if (const std::vector<char> bytes = readWhole(*stream, size); !bytes.empty()) {
         std::uint32_t id = 0;
-        scene.AddFont(MemoryFile{bytes.get(), size}, request, privilege, characterCode, canonicalName.get(),
+        scene.AddFont(MemoryFile{bytes.data(), size}, request, privilege, characterCode, canonicalName.get(),
                       logfontName.get(), &font, &id, /*replace=*/false);
     }
 }
