@@ -3,6 +3,7 @@
 #include "platform/windows/CriticalSection.h"
 
 #include <cstdint>
+#include <utility>
 
 /// A sheet's main lock, followed by the flags that it guards. Each operation takes the lock itself, and no other lock
 /// is taken while it is held.
@@ -22,18 +23,26 @@ public:
         kGraphicResourcesRegistered = 0x100,
     };
 
-    /// Keeps a flag set for as long as it lives.
+    /// Raises a flag for as long as it lives, unless the flag was raised already: then it leaves it to whoever raised
+    /// it. The test and the raise are one step.
     class Raised
     {
     public:
-        Raised(SectionState& state, Flag flag) : m_state(state), m_flag(flag) { m_state.set(m_flag); }
+        Raised(SectionState& state, Flag flag) : m_state(state), m_flag(flag), m_wasRaised(state.testAndSet(flag)) {}
         Raised(const Raised&) = delete;
         Raised& operator=(const Raised&) = delete;
-        ~Raised() { m_state.clear(m_flag); }
+        ~Raised()
+        {
+            if (!m_wasRaised)
+                m_state.clear(m_flag);
+        }
+
+        bool wasRaised() const noexcept { return m_wasRaised; }
 
     private:
         SectionState& m_state;
         Flag m_flag;
+        bool m_wasRaised;
     };
 
     std::uint32_t flags()
@@ -46,6 +55,12 @@ public:
     {
         const std::lock_guard held(*this);
         m_flags |= flag;
+    }
+    /// Sets the flag, and answers whether it was set already.
+    bool testAndSet(Flag flag)
+    {
+        const std::lock_guard held(*this);
+        return (std::exchange(m_flags, m_flags | flag) & flag) != 0;
     }
     void clear(Flag flag)
     {

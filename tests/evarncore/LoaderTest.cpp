@@ -6,6 +6,7 @@
 #include "gvz/package/Section.h"
 
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace TestSupport;
@@ -310,6 +311,41 @@ TEST(LoaderTest, ASceneDestroyedWhileALoadedSheetIsShownAgainIsLoadedAnewAfterwa
         ASSERT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
         EXPECT_EQ(package.load(), S_OK);
         EXPECT_THAT(package.contents().streams, SizeIs(2));
+    }
+}
+
+TEST(LoaderTest, ALoadBegunWhileAnotherOfTheSheetRunsIsRefusedAndLeavesThatOneAlone)
+{
+    const struct
+    {
+        const char* name;
+        HRESULT (*run)(EVarnSectionLoader&);
+    } cases[] = {
+        {"on the thread of the running load", [](EVarnSectionLoader& second) { return second._Load(); }},
+        {"on another thread",
+         [](EVarnSectionLoader& second) {
+             return std::async(std::launch::async, &EVarnSectionLoader::_Load, &second).get();
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("a", ""), graphics("b", ""), graphics("c", "")});
+        package.noteLoads();
+        const auto second = package.loader();
+        std::optional<HRESULT> refused;
+        package.on<ResourceLoadBeginMessage>([&](ResourceLoadBeginMessage& message) {
+            if (message.resource->objectID() == u"b" && !refused) {
+                refused = E_UNEXPECTED;
+                refused = row.run(*second);
+            }
+        });
+
+        EXPECT_EQ(package.load(), S_OK);
+        EXPECT_EQ(refused, E_FAIL);
+        EXPECT_THAT(package.heard(), ElementsAre("begin", "resource a", "resource b", "end E_FAIL", "complete E_FAIL",
+                                                 "resource c", "private S_OK", "end S_OK", "complete S_OK"));
+        EXPECT_EQ(loadFlags(package), SectionState::kLoaded);
+        EXPECT_THAT(package.contents().streams, SizeIs(3));
     }
 }
 

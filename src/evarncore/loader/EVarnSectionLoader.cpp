@@ -111,12 +111,20 @@ HRESULT EVarnSectionLoader::_Load()
         return E_FAIL;
 
     HRESULT result = E_FAIL;
-    try {
-        result = recordOutcome(bringIntoScene());
-    } catch (const GVZException& failure) {
-        ignoringFailure([&] { reportError(&failure); });
-    } catch (...) {
-        ignoringFailure([&] { reportError(); });
+    {
+        // One load of a sheet at a time, on whatever thread: a second would add its streams to the scene of the
+        // first, or clear it under it.
+        const SectionState::Raised loading(*data().getLock(), SectionState::kLoading);
+        if (loading.wasRaised())
+            return finish(E_FAIL);
+        try {
+            result = recordOutcome(bringIntoScene());
+        } catch (const GVZException& failure) {
+            ignoringFailure([&] { reportError(&failure); });
+        } catch (...) {
+            ignoringFailure([&] { reportError(); });
+        }
+        result = settle(result);
     }
     return finish(result);
 }
@@ -128,11 +136,7 @@ HRESULT EVarnSectionLoader::bringIntoScene()
         return E_ABORT;
     if (!state.has(SectionState::kComObjectsCreated))
         return E_FAIL;
-    if (state.has(SectionState::kLoaded))
-        return showAgain();
-
-    const SectionState::Raised loading(state, SectionState::kLoading);
-    return loadPage();
+    return state.has(SectionState::kLoaded) ? showAgain() : loadPage();
 }
 
 HRESULT EVarnSectionLoader::showAgain()
@@ -230,16 +234,19 @@ HRESULT EVarnSectionLoader::recordOutcome(HRESULT result)
     return result;
 }
 
-HRESULT EVarnSectionLoader::finish(HRESULT result) noexcept
+HRESULT EVarnSectionLoader::settle(HRESULT result) noexcept
 {
-    // The host waits for the last messages and the callback, so no step that fails may keep the later ones from
-    // running.
     if (FAILED(result))
         ignoringFailure([&] { data().clearScene(); });
     // A success is recorded with the loaded flag, and the scene holds the whole sheet: an abort that comes after that
     // finds nothing to stop, as one after the return would.
-    if (FAILED(result) && m_abort)
-        result = E_ABORT;
+    return FAILED(result) && m_abort ? E_ABORT : result;
+}
+
+HRESULT EVarnSectionLoader::finish(HRESULT result) noexcept
+{
+    // The host waits for the last messages and the callback, so no step that fails may keep the later ones from
+    // running.
     if (SUCCEEDED(result)) {
         ignoringFailure([&] { data().refreshViews(); });
         ignoringFailure([&] { send(SectionLoadPrivateDataMessage(token(), result)); });

@@ -40,7 +40,8 @@ public:
     void resume() override;
     void end() override;
     /// Never throws, and always ends with SectionLoadEndMessage, SectionLoadCompleteMessage and the callback. E_ABORT
-    /// when the load was aborted.
+    /// when the load was aborted. While another load of the sheet runs, on any thread, it is E_FAIL at once, and the
+    /// sheet and its scene are left to that load.
     HRESULT _Load() override;
 
     void notifyOwnableDeletion(GVZCore::IGVZOwnable& ownable) override;
@@ -56,6 +57,8 @@ private:
     /// Tells the host of the resource, and returns whether the host wants it loaded.
     bool announce(GVZToolkit::GVZResource& resource);
     HRESULT recordOutcome(HRESULT result);
+    /// Clears the scene of a load that failed. Returns the load's result.
+    HRESULT settle(HRESULT result) noexcept;
     HRESULT finish(HRESULT result) noexcept;
 
     EVarnSectionLoaderData& data() const noexcept { return *m_data; }
