@@ -1,4 +1,5 @@
 #include "evarncore/RequestsFixture.h"
+#include "host/pageobjects/Font.h"
 #include "objectframework/Observable.h"
 #include "pageobjects/Font.h"
 
@@ -215,6 +216,54 @@ TEST_F(ObjectNodes, UsedFontsAreThoseThatAreBothLoadedAndNamedByTheDrawing)
     m_sheet->destroyScene();
     EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), S_OK);
     EXPECT_TRUE(fonts);
+}
+
+/// A font that refuses the name it is given.
+class UnnamableFont final : public ComObject<IZrFont>
+{
+public:
+    explicit UnnamableFont(HRESULT refusal) noexcept : m_refusal(refusal) {}
+
+    HRESULT get_Name(BSTR* /*name*/) override { return E_UNEXPECTED; }
+    HRESULT put_Name(BSTR /*name*/) override { return m_refusal; }
+    HRESULT get_Value(std::uint32_t* /*value*/) override { return E_UNEXPECTED; }
+    HRESULT put_Value(std::uint32_t /*value*/) override { return S_OK; }
+
+private:
+    HRESULT m_refusal;
+};
+
+TEST(ObjectNodesTest, AFontThatCannotBeNamedFailsTheUsedFontsAndHandsOutNoList)
+{
+    OpenPackage package(
+        {font("sans", "Sans"), font("serif", "Serif"), graphics("plan", R"((Font "Sans")(Font "Serif"))")});
+    ASSERT_EQ(package.load(), S_OK);
+    const struct
+    {
+        const char* name;
+        HRESULT refusal;
+        HRESULT result;
+    } cases[] = {
+        {"for want of memory", E_OUTOFMEMORY, E_FAIL},
+        {"for another reason", E_INVALIDARG, E_FAIL},
+    };
+    for (const auto& row : cases) {
+        for (const std::size_t unnamable : {1, 2}) {
+            SCOPED_TRACE(std::string(row.name) + ", font " + std::to_string(unnamable));
+            std::size_t made = 0;
+            const ClassRegistration fonts(CLSID_ZrFont, [&]() -> CComPtr<IUnknown> {
+                if (++made == unnamable)
+                    return makeComObject<UnnamableFont>(row.refusal);
+                return makeComObject<Host::Font>();
+            });
+            CComPtr<IZrCollection> list = created<IZrCollection>(CLSID_ZrCollection);
+            EXPECT_EQ(package->getUsedFonts(list.put()), row.result);
+            EXPECT_FALSE(list) << countOf(list.get()) << " fonts";
+        }
+    }
+    CComPtr<IZrCollection> list;
+    ASSERT_EQ(package->getUsedFonts(list.put()), S_OK);
+    EXPECT_EQ(countOf(list.get()), 2);
 }
 
 TEST(ObjectNodesTest, TheObservablesOfAClearedSceneAreAbsentFromIt)

@@ -136,19 +136,21 @@ HRESULT ZrEVarnSectionImp::getUsedFonts(IZrCollection** fonts)
 {
     if (!fonts)
         return E_INVALIDARG;
+    // The list is handed out whole or not at all.
+    *fonts = nullptr;
     return guarded([&] {
         CComPtr<IZrCollection> list;
         const HRESULT made = createInstance(CLSID_ZrCollection, list);
         if (list)
             list->put_Keyed(VARIANT_FALSE);
-        list.copyTo(fonts);
-        if (!m_scene)
-            return S_OK;
-        throwIfFailed(made);
-        for (const EVarnFont& font : m_scene->GetFonts()) {
-            if (m_scene->IsUsedFont(font.name.c_str()))
-                throwIfFailed(addFont(*list, font));
+        if (m_scene) {
+            throwIfFailed(made);
+            for (const EVarnFont& font : m_scene->GetFonts()) {
+                if (m_scene->IsUsedFont(font.name.c_str()))
+                    throwIfFailed(addFont(*list, font));
+            }
         }
+        list.copyTo(fonts);
         return S_OK;
     });
 }
