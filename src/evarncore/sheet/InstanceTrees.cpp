@@ -24,11 +24,19 @@ InstanceTree* replaceByEmptyTree(SheetTree& which, const std::source_location& c
     // built then would leave its definition with the empty tree.
     SheetTree old;
     old.swapContents(which);
-    allocating({u"Unable to create an InstanceTree or unable to create an ObjectDefinitionFilter", caller}, [&] {
-        auto tree = std::make_unique<InstanceTree>();
-        which.data.filter = std::make_unique<ObservableFactory::ObjectDefinitionFilter>();
-        which.tree = std::move(tree);
-    });
+    try {
+        allocating({u"Unable to create an InstanceTree or unable to create an ObjectDefinitionFilter", caller}, [&] {
+            auto tree = std::make_unique<InstanceTree>();
+            which.data.filter = std::make_unique<ObservableFactory::ObjectDefinitionFilter>();
+            which.tree = std::move(tree);
+        });
+    } catch (...) {
+        // Without an empty tree the sheet is left with none, which a handler of a dying node must not build anew.
+        which.buildsRefused = true;
+        old.release();
+        which.buildsRefused = false;
+        throw;
+    }
     // A handler of a dying node may release or replace the empty tree in turn: what is handed out is what stands once
     // the old tree is gone.
     old.release();
@@ -90,7 +98,7 @@ HRESULT ZrEVarnSectionImp::_buildInstanceTrees(SheetTree& which, bool announce)
     const std::lock_guard held(which.lock);
     if (which.tree)
         return S_OK;
-    if (!m_observableCache)
+    if (!m_observableCache || which.buildsRefused)
         return E_FAIL;
 
     return failOnException([&] {

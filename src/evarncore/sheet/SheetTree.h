@@ -27,7 +27,7 @@ struct SheetTree
         oldFilter.reset();
     }
 
-    /// Exchanges everything but the role and the lock.
+    /// Exchanges everything but the role, the lock and the refusal of builds.
     void swapContents(SheetTree& other) noexcept
     {
         tree.swap(other.tree);
@@ -56,4 +56,6 @@ struct SheetTree
     InstanceTreeData data;
     /// Null until it is built.
     std::unique_ptr<InstanceTree> tree;
+    /// While a tree that could not be replaced goes: no tree is built then, so that the sheet is left without one.
+    bool buildsRefused = false;
 };

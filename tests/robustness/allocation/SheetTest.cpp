@@ -1,8 +1,12 @@
 #include "evarncore/ZrEVarnSection.h"
+#include "gvzcore/Exception.h"
+#include "objectframework/InstanceTree.h"
+#include "objectframework/InstanceTreeNode.h"
 #include "robustness/allocation/FailingAllocation.h"
 #include "robustness/support/Packages.h"
 #include "robustness/support/Sweep.h"
 #include "support/Expectations.h"
+#include "support/Listener.h"
 
 #include <algorithm>
 
@@ -28,6 +32,41 @@ TEST(AllocationInASheet, AnOperationWithoutAResultCodeThrows)
     std::set<ObjectFramework::Observable*> found;
     EXPECT_EQ(withoutMemory([&] { sheet->findObservablesFromParam(&parameter, &found); }),
               "GVZMemoryException: Out of memory allocating param buffer.");
+}
+
+TEST(AllocationInASheet, ATreeThatCannotBeReplacedLeavesNone)
+{
+    PackageOnDisk package{objectsPackage()};
+    Host::Viewer viewer{package.file(), kPassword};
+    ZrEVarnSection& section = viewer.sheets().front().section();
+    const GVZCore::GVZString door = u"instance,apage,1";
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        ASSERT_EQ(section.releaseInstanceTree(), S_OK);
+        ObjectFramework::InstanceTree* tree = nullptr;
+        ASSERT_EQ(section.getInstanceTree(&tree), S_OK);
+        ASSERT_NE(tree, nullptr);
+        // The host hears of each node that goes, and may ask for the tree from there.
+        const TestSupport::Listener<ObjectFramework::InstanceDestructionMessage> listener(
+            *tree->getRoot()->getChildren().value(0), [&](auto&) {
+                ObjectFramework::InstanceTree* asked = nullptr;
+                section.getInstanceTree(&asked);
+            });
+        const bool replaced = [&] {
+            const FailingAllocation failure(n, Shortage::kPassing);
+            bool made = false;
+            try {
+                made = section.createStandardInstanceTree() != nullptr;
+            } catch (const GVZCore::GVZMemoryException&) {
+            }
+            struck = failure.struck();
+            return made;
+        }();
+        // Neither the empty tree nor the lack of one holds the door.
+        std::set<ObjectFramework::Observable*> found;
+        EXPECT_FALSE(section.findObservablesFromParam(&door, &found))
+            << "allocation " << n << (replaced ? ": replaced" : ": not replaced");
+    }
 }
 
 /// The sheet of the drawing package in a viewer, once loaded.
