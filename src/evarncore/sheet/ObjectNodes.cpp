@@ -5,6 +5,9 @@
 #include "pageobjects/Font.h"
 #include "platform/com/Activation.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 bool holdTheSame(const CComPtr<IZrCollection>& one, const CComPtr<IZrCollection>& other)
@@ -118,6 +121,10 @@ HRESULT ZrEVarnSectionImp::getObservableExtents(Observable* observable, double* 
 {
     if (!box || !found)
         return E_INVALIDARG;
+    // The caller's box changes only once every node has been measured.
+    std::array<double, 4> extents{};
+    std::copy_n(box, extents.size(), extents.begin());
+    bool any = *found;
     const auto takeIn = [&](IZrPageObjectNode3& node) {
         CComPtr<IDispatch> object;
         throwIfFailed(node.get_Extent(object.put()));
@@ -125,11 +132,16 @@ HRESULT ZrEVarnSectionImp::getObservableExtents(Observable* observable, double* 
             EVarnBox corners = cornersOf(*extent);
             screenToPaper(&corners.lower.x, &corners.lower.y);
             screenToPaper(&corners.upper.x, &corners.upper.y);
-            extend(std::span<double, 4>(box, 4), std::exchange(*found, true), corners);
+            extend(extents, std::exchange(any, true), corners);
         }
         return S_OK;
     };
-    return guarded([&] { return _visitObjectNodes(observable, takeIn); });
+    const HRESULT result = guarded([&] { return _visitObjectNodes(observable, takeIn); });
+    if (SUCCEEDED(result)) {
+        std::ranges::copy(extents, box);
+        *found = any;
+    }
+    return result;
 }
 
 HRESULT ZrEVarnSectionImp::getUsedFonts(IZrCollection** fonts)

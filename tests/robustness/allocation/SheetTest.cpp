@@ -1,3 +1,4 @@
+#include "evarncore/OpenPackage.h"
 #include "evarncore/ZrEVarnSection.h"
 #include "gvzcore/Exception.h"
 #include "objectframework/InstanceTree.h"
@@ -9,6 +10,7 @@
 #include "support/Listener.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Robustness {
 namespace {
@@ -69,6 +71,16 @@ TEST(AllocationInASheet, ATreeThatCannotBeReplacedLeavesNone)
     }
 }
 
+/// What `request` answers when the n-th allocation from its start fails; `struck` tells whether it got that far.
+template <class Request>
+HRESULT answerWithout(std::size_t n, bool& struck, Request request)
+{
+    const FailingAllocation failure(n, Shortage::kPassing);
+    const HRESULT answered = request();
+    struck = failure.struck();
+    return answered;
+}
+
 /// The sheet of the drawing package in a viewer, once loaded.
 struct LoadedDrawing
 {
@@ -90,12 +102,7 @@ TEST(AllocationInASheet, LinksThatStayShownFailTheRequestToStopHighlightingThem)
     bool struck = true;
     for (std::size_t n = 1; struck; ++n) {
         ASSERT_EQ(section.highlightLinks(true), S_OK);
-        const HRESULT result = [&] {
-            const FailingAllocation failure(n, Shortage::kPassing);
-            const HRESULT answered = section.highlightLinks(false);
-            struck = failure.struck();
-            return answered;
-        }();
+        const HRESULT result = answerWithout(n, struck, [&] { return section.highlightLinks(false); });
         const auto links = sheet.contents().links;
         const bool hidden = std::ranges::none_of(links, [](const auto& link) { return link.shown; });
         EXPECT_TRUE(result == E_OUTOFMEMORY || (result == S_OK && hidden)) << "allocation " << n << ": " << result;
@@ -137,16 +144,38 @@ TEST(AllocationInASheet, ANamedViewThatIsSetKeepsItsName)
     bool struck = true;
     for (std::size_t n = 1; struck; ++n) {
         ASSERT_EQ(section.setViewString(rectangle.get()), S_OK);
-        const HRESULT result = [&] {
-            const FailingAllocation failure(n, Shortage::kPassing);
-            const HRESULT answered = section.setViewString(named.get());
-            struck = failure.struck();
-            return answered;
-        }();
+        const HRESULT result = answerWithout(n, struck, [&] { return section.setViewString(named.get()); });
         CComBSTR view;
         ASSERT_EQ(section.getViewString(view.put()), S_OK);
         EXPECT_TRUE(result == E_OUTOFMEMORY || (result == S_OK && view.view() == named.view()))
             << "allocation " << n << ": " << result << ", " << GVZCore::GVZString(view.view()).toUTF8();
+    }
+}
+
+TEST(AllocationInASheet, ExtentsThatCannotAllBeMeasuredLeaveTheBoxAsItWas)
+{
+    using namespace TestSupport;
+    const OpenPackage sheet(
+        {graphics("plan", "(Node 1 0 0 10 10)(Node 2 20 20 30 30)"), objects("plan", instance("door", "1,2"))});
+    ASSERT_EQ(sheet.load(), S_OK);
+    ObjectFramework::InstanceTree* tree = nullptr;
+    ASSERT_EQ(sheet->getInstanceTree(&tree), S_OK);
+    const GVZCore::GVZString parameter = u"instance,plan,1";
+    std::set<ObjectFramework::Observable*> found;
+    ASSERT_TRUE(sheet->findObservablesFromParam(&parameter, &found));
+    ObjectFramework::Observable* door = *found.begin();
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        std::array<double, 4> box{-1, -1, -1, -1};
+        bool any = false;
+        const HRESULT result =
+            answerWithout(n, struck, [&] { return sheet->getObservableExtents(door, box.data(), &any); });
+        if (FAILED(result)) {
+            EXPECT_FALSE(any) << "allocation " << n << ": " << result;
+            EXPECT_THAT(box, testing::Each(-1)) << "allocation " << n << ": " << result;
+        } else {
+            EXPECT_TRUE(any) << "allocation " << n;
+        }
     }
 }
 
