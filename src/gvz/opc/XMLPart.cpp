@@ -1,6 +1,7 @@
 #include "gvz/opc/XMLPart.h"
 
 #include "gvz/opc/DocumentWriting.h"
+#include "gvzcore/io/TempFile.h"
 
 namespace GVZToolkit {
 
@@ -10,9 +11,9 @@ MaybeOwned<GVZInputStream> OPCXMLPart::getInputStream()
     if (!useTempFile())
         return documentInMemory(write);
 
-    GVZTempFile& file = *m_tempFiles.emplace_back(GVZTempFile::Create(u"TKOPCXMLTempStream", true));
-    writeDocument(file.getOutputStream(), write);
-    return file.getInputStream();
+    const auto file = GVZTempFile::Create(u"TKOPCXMLTempStream", true);
+    writeDocument(file->getOutputStream(), write);
+    return file->getInputStream();
 }
 
 } // namespace GVZToolkit

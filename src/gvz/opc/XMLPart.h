@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gvz/opc/Part.h"
-#include "gvzcore/io/TempFile.h"
 
 namespace GVZToolkit {
 
@@ -11,7 +10,8 @@ class OPCXMLPart : public OPCPart
 public:
     OPCXMLPart() = default;
 
-    /// Writes the document afresh; the result owns the stream. A temporary file made for it stays as long as the part.
+    /// Writes the document afresh; the result owns the stream. A temporary file that the document goes through has lost
+    /// its name by the return, and the stream reads it through a handle of its own: no write leaves a file behind.
     MaybeOwned<GVZInputStream> getInputStream() override;
 
     /// Whether getInputStream() goes through a temporary file, as it does at first, or through memory.
@@ -25,7 +25,6 @@ protected:
     using OPCPart::OPCPart;
 
 private:
-    std::vector<std::unique_ptr<GVZTempFile>> m_tempFiles;
     bool m_useTempFile = true;
 };
 

@@ -65,11 +65,24 @@ TEST(OPCXMLPart, WritesThroughTemporaryFilesOrMemory)
     }
     part->setUseTempFile(false);
     const auto viaMemory = part->getInputStream();
-    EXPECT_EQ(folder.temporaryFiles().size(), 2u);
+    EXPECT_THAT(folder.temporaryFiles(), IsEmpty()) << "a failed write leaves its file behind";
 
     part.reset();
-    EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
     EXPECT_EQ(readAll(*viaMemory), viaFile);
+}
+
+TEST(OPCXMLPart, KeepsNoTemporaryFileForItsWrites)
+{
+    const TempFolder folder;
+    OPCContentTypes part;
+    const std::string document = readAll(*part.getInputStream());
+    std::vector<MaybeOwned<GVZInputStream>> streams;
+    for (int write = 0; write < 3; ++write) {
+        streams.push_back(part.getInputStream());
+        EXPECT_THAT(folder.temporaryFiles(), IsEmpty()) << "after write " << write;
+    }
+    for (const auto& stream : streams)
+        EXPECT_EQ(readAll(*stream), document);
 }
 
 TEST(OPCContentTypes, KeepsFirstEntriesAndWritesThemInKeyOrder)
