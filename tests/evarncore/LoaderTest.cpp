@@ -10,9 +10,13 @@
 #include <thread>
 
 using namespace TestSupport;
+using testing::AllOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::Ge;
 using testing::IsEmpty;
+using testing::Le;
 using testing::SizeIs;
 
 namespace {
@@ -212,25 +216,17 @@ TEST(LoaderTest, AnAbortFromAnotherThreadEndsTheLoadInsideAStream)
     EXPECT_THAT(package.contents().streams, SizeIs(2));
 }
 
-/// The sheet's side of a load, through which the host's thread ends the load at the moment that the loader records
-/// its outcome: the page has ended, and the loader takes the state lock to note what came of it.
-class EndedAsTheOutcomeIsRecorded final : public EVarnSectionLoaderData
+/// The sheet's side of a load, passed on as it is; a test overrides what it changes.
+class ForwardedSheet : public EVarnSectionLoaderData
 {
 public:
-    explicit EndedAsTheOutcomeIsRecorded(EVarnSectionLoaderData& sheet) : m_sheet(sheet) {}
-    void endOnRecording(EVarnSectionLoader& loader) { m_loader = &loader; }
+    explicit ForwardedSheet(EVarnSectionLoaderData& sheet) : m_sheet(sheet) {}
+    ForwardedSheet(const ForwardedSheet&) = delete;
+    ForwardedSheet& operator=(const ForwardedSheet&) = delete;
+    virtual ~ForwardedSheet() = default;
 
-    SectionState* getLock() override
-    {
-        if (m_pageEnded && m_loader)
-            std::exchange(m_loader, nullptr)->end();
-        return m_sheet.getLock();
-    }
-    HRESULT endPage() override
-    {
-        m_pageEnded = true;
-        return m_sheet.endPage();
-    }
+    SectionState* getLock() override { return m_sheet.getLock(); }
+    HRESULT endPage() override { return m_sheet.endPage(); }
     GVZAppSection* getLoaderSection() override { return m_sheet.getLoaderSection(); }
     void redraw() override { m_sheet.redraw(); }
     HRESULT clearScene() override { return m_sheet.clearScene(); }
@@ -250,6 +246,29 @@ public:
 
 private:
     EVarnSectionLoaderData& m_sheet;
+};
+
+/// The sheet's side of a load, through which the host's thread ends the load at the moment that the loader records
+/// its outcome: the page has ended, and the loader takes the state lock to note what came of it.
+class EndedAsTheOutcomeIsRecorded final : public ForwardedSheet
+{
+public:
+    using ForwardedSheet::ForwardedSheet;
+    void endOnRecording(EVarnSectionLoader& loader) { m_loader = &loader; }
+
+    SectionState* getLock() override
+    {
+        if (m_pageEnded && m_loader)
+            std::exchange(m_loader, nullptr)->end();
+        return ForwardedSheet::getLock();
+    }
+    HRESULT endPage() override
+    {
+        m_pageEnded = true;
+        return ForwardedSheet::endPage();
+    }
+
+private:
     EVarnSectionLoader* m_loader = nullptr;
     bool m_pageEnded = false;
 };
@@ -270,6 +289,97 @@ TEST(LoaderTest, AnAbortAfterTheLoadHasRecordedItsSuccessFindsNothingToStop)
     EXPECT_THAT(package.heard(),
                 ElementsAre("begin", "resource a", "resource b", "private S_OK", "end S_OK", "complete S_OK"));
     EXPECT_THAT(package.contents().streams, SizeIs(2));
+}
+
+/// The host's collection of a load's resources, which claims the most items that a count can hold, always or only when
+/// it is first asked. It answers for the items that it has, fails for the others, and notes every index asked for.
+class ClaimingCollection final : public ComObject<IZrCollection>
+{
+public:
+    ClaimingCollection(CComPtr<IZrCollection> items, bool always) : m_items(std::move(items)), m_always(always) {}
+
+    HRESULT get_Count(std::int32_t* count) override
+    {
+        if (!std::exchange(m_claims, m_always))
+            return m_items->get_Count(count);
+        *count = std::numeric_limits<std::int32_t>::max();
+        return S_OK;
+    }
+    HRESULT get_Item(VARIANT indexOrKey, IDispatch** item) override
+    {
+        asked.push_back(indexOrKey.lVal);
+        return m_items->get_Item(indexOrKey, item);
+    }
+    HRESULT get_Key(std::int32_t index, BSTR* key) override { return m_items->get_Key(index, key); }
+    HRESULT get_Index(BSTR key, std::int32_t* index) override { return m_items->get_Index(key, index); }
+    HRESULT get_Keyed(VARIANT_BOOL* keyed) override { return m_items->get_Keyed(keyed); }
+    HRESULT put_Keyed(VARIANT_BOOL keyed) override { return m_items->put_Keyed(keyed); }
+    HRESULT Add(IUnknown* item, BSTR key) override { return m_items->Add(item, key); }
+    HRESULT Remove(std::int32_t index) override { return m_items->Remove(index); }
+    HRESULT RemoveAll() override { return m_items->RemoveAll(); }
+    HRESULT Find(VARIANT indexOrKey, IDispatch** item) override { return get_Item(indexOrKey, item); }
+
+    std::vector<std::int32_t> asked;
+
+private:
+    CComPtr<IZrCollection> m_items;
+    bool m_always;
+    bool m_claims = true;
+};
+
+/// Hands the loader a ClaimingCollection over the sheet's own.
+class ClaimingSheet final : public ForwardedSheet
+{
+public:
+    ClaimingSheet(EVarnSectionLoaderData& sheet, bool always) : ForwardedSheet(sheet), m_always(always) {}
+
+    HRESULT getResourceCollection(const std::vector<GVZString>* roles, IZrCollection** collection) override
+    {
+        CComPtr<IZrCollection> items;
+        const HRESULT result = ForwardedSheet::getResourceCollection(roles, items.put());
+        claiming = makeComObject<ClaimingCollection>(std::move(items), m_always);
+        claiming.copyTo(collection);
+        return result;
+    }
+
+    CComPtr<ClaimingCollection> claiming;
+
+private:
+    bool m_always;
+};
+
+TEST(LoaderTest, ACollectionThatClaimsTheLargestCountIsWalkedFromItsStartWithoutWrapping)
+{
+    const struct
+    {
+        const char* name;
+        bool always;
+        HRESULT result;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"a claim that it keeps up",
+         true,
+         E_INVALIDARG,
+         {"begin", "resource a", "resource b", "error 27 1 : 27", "end E_INVALIDARG", "complete E_INVALIDARG"}},
+        {"a claim that it drops",
+         false,
+         S_OK,
+         {"begin", "resource a", "resource b", "private S_OK", "end S_OK", "complete S_OK"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPackage package({graphics("a", ""), graphics("b", "")});
+        package.noteLoads();
+        ClaimingSheet data(package.loaderData(), row.always);
+        EVarnSectionLoader loader(&data);
+        const std::vector<GVZString> roles = {Role::kGraphics2D};
+        loader.setRoles(&roles);
+
+        EXPECT_EQ(loader._Load(), row.result);
+        EXPECT_THAT(package.heard(), ElementsAreArray(row.messages));
+        ASSERT_TRUE(data.claiming);
+        EXPECT_THAT(data.claiming->asked, Each(AllOf(Ge(1), Le(3))));
+    }
 }
 
 TEST(LoaderTest, ASceneDestroyedWhileALoadedSheetIsShownAgainIsLoadedAnewAfterwards)

@@ -17,23 +17,29 @@
 
 namespace {
 
+/// A place in a collection, counted from 1: wide enough for the place after the last of the most items that a host's
+/// count can claim.
+using Place = std::int64_t;
+
 /// The items that a load has had from its collection, which the host may take resources out of meanwhile: those after
 /// a removed one move forward, and the walk goes on after the last of its items that is still in it.
 class TakenItems
 {
 public:
     /// Beyond any count that a collection can have.
-    static constexpr std::int32_t kPastTheEnd = std::numeric_limits<std::int32_t>::max();
+    static constexpr Place kPastTheEnd = Place{std::numeric_limits<std::int32_t>::max()} + 1;
 
     /// Where the walk goes on that would have gone on at `index`: kPastTheEnd when the collection has no more items.
-    std::int32_t resumeAt(IZrCollection& resources, std::int32_t index) const
+    Place resumeAt(IZrCollection& resources, Place index) const
     {
         std::int32_t count = 0;
         if (m_items.empty() || FAILED(resources.get_Count(&count)))
             return index;
-        index = std::min(index, count + 1);
+        index = std::min(index, Place{count} + 1);
         CComPtr<IDispatch> before;
-        while (index > 1 && SUCCEEDED(resources.Find(CComVariant(index - 1), before.put())) &&
+        // Each place looked at lies inside the count.
+        while (index > 1 &&
+               SUCCEEDED(resources.Find(CComVariant(static_cast<std::int32_t>(index - 1)), before.put())) &&
                !m_known.contains(before.get()))
             --index;
         return count < index ? kPastTheEnd : index;
@@ -162,12 +168,12 @@ HRESULT EVarnSectionLoader::loadPage()
         data().beginPage();
     }
     TakenItems taken;
-    for (std::int32_t index = 1; index <= count && goOn(); ++index) {
+    for (Place index = 1; index <= count && goOn(); ++index) {
         index = taken.resumeAt(*resources, index);
         if (index > count)
             break;
         CComPtr<IDispatch> item;
-        result = loadItem(*resources, index, item);
+        result = loadItem(*resources, static_cast<std::int32_t>(index), item);
         taken.add(std::move(item));
     }
     return goOn() ? data().endPage() : result;
