@@ -90,9 +90,9 @@ void examine(Host::Sheet& sheet)
 void writeModel(Host::Viewer& viewer)
 {
     for (const Host::Viewer::Entry& entry : viewer.entries()) {
-        Fuzz::succeeds([&] { entry.section->loadContentPresentations(); });
-        Fuzz::written(*entry.section, Serialize::kDescriptor);
-        Fuzz::written(*entry.section, Serialize::kManifest);
+        Fuzz::succeeds([&] { entry.section()->loadContentPresentations(); });
+        Fuzz::written(*entry.section(), Serialize::kDescriptor);
+        Fuzz::written(*entry.section(), Serialize::kManifest);
     }
 }
 

@@ -175,7 +175,13 @@ void listPackage(Host::Viewer& viewer, const std::vector<GVZString>& parameters,
     for (const Host::Viewer::Entry& entry : viewer.entries()) {
         if (interruptRequested())
             break;
-        const GVZSection& section = *entry.section;
+        const GVZSection* kept = entry.section();
+        if (!kept) {
+            // A handler deleted it, and what named it with it.
+            output.error(u"a section is gone" + (entry.failure.empty() ? GVZString() : u": " + entry.failure));
+            continue;
+        }
+        const GVZSection& section = *kept;
         if (entry.sheet) {
             SheetListing(*entry.sheet, section, output).print(parameters);
             continue;

@@ -31,6 +31,13 @@ std::unique_ptr<Object> required(std::unique_ptr<Object> object)
 
 } // namespace
 
+GVZSection* Viewer::Entry::section() const noexcept
+{
+    if (sheet)
+        return sheet->section().getToolkitSection();
+    return global ? global->getToolkitSection() : unserved;
+}
+
 Viewer::Viewer(const GVZFile& file, GVZString password, ViewerOptions options)
     : m_options(options), m_package(file, std::move(password))
 {
@@ -82,7 +89,7 @@ void Viewer::open()
 
 void Viewer::enter(GVZSection& section)
 {
-    Entry entry{&section};
+    Entry entry;
     if (section.type() == SectionType::kEVarn) {
         entry.sheet = &m_sheets.emplace_back(attach(ZrEVarnSection::create(m_options.temporaryDocument), section));
         if (m_options.withScenes)
@@ -94,6 +101,8 @@ void Viewer::enter(GVZSection& section)
             if (m_bookmarkRoots.empty() || m_bookmarkRoots.back() != found.bookmark)
                 m_bookmarkRoots.push_back(found.bookmark);
         });
+    } else {
+        entry.unserved = &section;
     }
     m_entries.push_back(std::move(entry));
 }
@@ -110,10 +119,7 @@ Section& Viewer::attach(Section* created, GVZSection& toolkitSection)
 void Viewer::deliver()
 {
     // What a section hears on its way to ready may close sheets, whose entries then go: each is looked up afresh.
-    std::vector<GVZSection*> sections;
-    sections.reserve(m_entries.size());
-    for (const Entry& entry : m_entries)
-        sections.push_back(entry.section);
+    const std::vector<Entry> waiting = m_entries;
     m_closing.reserve(m_sheets.size());
 
     m_delivering = true;
@@ -125,17 +131,19 @@ void Viewer::deliver()
         throw;
     }
     closeWaiting();
-    for (GVZSection* section : sections) {
-        prepare(*section);
+    for (const Entry& entry : waiting) {
+        prepare(entry);
         closeWaiting();
     }
     m_delivering = false;
 }
 
-void Viewer::prepare(const GVZSection& section)
+void Viewer::prepare(const Entry& wanted)
 {
     // The entry stays in place meanwhile: closes wait until the delivery of a section has come back.
-    const auto entry = std::ranges::find(m_entries, &section, &Entry::section);
+    const auto entry = std::ranges::find_if(m_entries, [&](const Entry& other) {
+        return other.sheet == wanted.sheet && other.global == wanted.global && other.unserved == wanted.unserved;
+    });
     if (entry == m_entries.end())
         return;
     try {
@@ -144,7 +152,7 @@ void Viewer::prepare(const GVZSection& section)
         else if (entry->global)
             takeToReady(*entry->global);
         else
-            readDescriptorIfKnown(*entry->section);
+            readDescriptorIfKnown(*entry->unserved);
     } catch (...) {
         entry->failure = u"cannot read its descriptor: " + describeCurrentException();
         if (entry->sheet)

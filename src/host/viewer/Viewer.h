@@ -35,11 +35,16 @@ public:
     /// A section of the manifest.
     struct Entry
     {
-        GVZToolkit::GVZSection* section;
+        /// Null once a handler has deleted it.
+        GVZToolkit::GVZSection* section() const noexcept;
+
         /// Null unless the section is a sheet.
         Sheet* sheet = nullptr;
         /// The same for the sheets' global section.
         ZrEVarnGlobalSection* global = nullptr;
+        /// The section, where the component serves neither kind. That of a sheet or a global section is asked of it,
+        /// as it hears when a handler deletes the section.
+        GVZToolkit::GVZSection* unserved = nullptr;
         /// Why the section could not be opened; empty when it could.
         GVZCore::GVZString failure = {};
     };
@@ -76,8 +81,8 @@ private:
     void enter(GVZToolkit::GVZSection& section);
     template <class Section>
     Section& attach(Section* created, GVZToolkit::GVZSection& toolkitSection);
-    /// Takes the section of an entry to ready, unless its entry has gone.
-    void prepare(const GVZToolkit::GVZSection& section);
+    /// Takes the section of the entry that was `wanted` to ready, unless that entry has gone.
+    void prepare(const Entry& wanted);
     void takeToReady(Document::Section& section);
     void tearDown(const Entry& entry) noexcept;
     /// Closes the sheets whose closing was asked for during the last step of deliver().

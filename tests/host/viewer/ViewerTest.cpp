@@ -150,8 +150,15 @@ TEST(ViewerDelivery, ASheetWhoseToolkitSectionAHandlerDeletesFailsAlone)
         host(sheets[1].section());
 
     viewer.deliver();
-    for (const Viewer::Entry& entry : viewer.entries())
+    std::vector<std::string> listed;
+    for (const Viewer::Entry& entry : viewer.entries()) {
         EXPECT_EQ(entry.failure.empty(), entry.sheet != &sheets[1]);
+        // What a listing reads of each section: the sheet that lost its own has none to read.
+        if (const GVZToolkit::GVZSection* section = entry.section())
+            listed.push_back(section->name().toUTF8() + " " + section->type().toUTF8());
+    }
+    EXPECT_THAT(listed,
+                ElementsAre("0 com.brenmoor.gvz.eVarn", "2 com.brenmoor.gvz.eVarn", "3 com.brenmoor.gvz.eVarn"));
     EXPECT_EQ(sheets[1].load(), E_FAIL);
     for (const std::size_t index : {0, 2, 3}) {
         EXPECT_EQ(sheets[index].load(), S_OK) << index;

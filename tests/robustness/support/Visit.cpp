@@ -300,7 +300,7 @@ Answers visit(const GVZFile& package)
                 throw ComError(E_FAIL);
             if (entry.sheet)
                 refuseIfTroubled(*entry.sheet);
-            say(entry.section->name());
+            say(entry.section()->name());
         }
     });
     if (opened) {
