@@ -26,7 +26,7 @@ test:
 run:
 	@scripts/install-packages build
 	@($(call build,release,sheethost sample)) >&2
-	@build/release/bin/sheethost "$(PACKAGE)"
+	@build/release/bin/sheethost -- "$(PACKAGE)"
 
 check: check-style check-tidy check-asan check-tsan check-fuzz check-bench
 

@@ -4,7 +4,7 @@
 
 namespace SheetHost {
 
-const char kUsage[] = "usage: sheethost [--set KEY=VALUE]... PACKAGE\n";
+const char kUsage[] = "usage: sheethost [--set KEY=VALUE]... [--] PACKAGE\n";
 
 const char kHelp[] = R"(
 Loads every sheet of a GVZ or GVZX package through the EVarnCore component, as a

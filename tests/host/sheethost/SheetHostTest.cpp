@@ -256,7 +256,14 @@ TEST_F(SheetHost, ExplainsItsUsage)
     expectSuccess(run({"--help"}), AllOf(StartsWith("usage: sheethost"), HasSubstr("GVZ_PASSWORD")));
 
     const std::vector<std::string> mistakes[] = {
-        {}, {"a", "b"}, {"--password=secret", "a"}, {"a", "--set"}, {"--set", "view", "a"}, {"--set", "view=a"},
+        {},
+        {"a", "b"},
+        {"--password=secret", "a"},
+        {"a", "--set"},
+        {"--set", "view", "a"},
+        {"--set", "view=a"},
+        {"-a.gvz"},
+        {"--", "a", "--", "b"},
     };
     for (const auto& arguments : mistakes) {
         const Outcome outcome = run(arguments);
