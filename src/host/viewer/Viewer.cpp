@@ -1,6 +1,7 @@
 #include "host/viewer/Viewer.h"
 
 #include "evarncore/messages/SectionMessages.h"
+#include "gvz/package/GlobalSection.h"
 #include "gvz/package/Manifest.h"
 #include "gvz/package/Role.h"
 #include "gvz/package/reader/SectionDescriptorReader.h"
@@ -95,11 +96,12 @@ void Viewer::enter(GVZSection& section)
         if (m_options.withScenes)
             throwIfFailed(entry.sheet->section().createScene(m_sceneHost.get()));
     } else if (section.type() == SectionType::kEVarnGlobal) {
-        entry.global = &attach(ZrEVarnGlobalSection::create(), section);
+        ZrEVarnGlobalSection* global = entry.global = &attach(ZrEVarnGlobalSection::create(), section);
         // The message comes again whenever the section turns ready.
-        m_globalListeners.add<BookmarksFoundMessage>(*entry.global, [this](const auto& found) {
-            if (m_bookmarkRoots.empty() || m_bookmarkRoots.back() != found.bookmark)
-                m_bookmarkRoots.push_back(found.bookmark);
+        m_globalListeners.add<BookmarksFoundMessage>(*global, [this, global](const auto& found) {
+            const BookmarkRoot told{global, found.bookmark};
+            if (m_bookmarkRoots.empty() || m_bookmarkRoots.back() != told)
+                m_bookmarkRoots.push_back(told);
         });
     } else {
         entry.unserved = &section;
@@ -217,8 +219,12 @@ void Viewer::tearDown(const Entry& entry) noexcept
 
 void Viewer::walkBookmarks(const OutlineVisitor& visit) const
 {
-    for (const GVZBookmark* root : m_bookmarkRoots)
-        walkOutline(*root, visit);
+    for (const auto& [global, root] : m_bookmarkRoots) {
+        // A handler may have deleted the toolkit section, and the tree with it.
+        const auto* section = dynamic_cast<const GVZGlobalSection*>(global->getToolkitSection());
+        if (section && section->bookmark() == root)
+            walkOutline(*root, visit);
+    }
 }
 
 } // namespace Host

@@ -102,7 +102,14 @@ private:
     std::vector<Entry> m_entries;
     bool m_delivering = false;
     std::vector<const Sheet*> m_closing; // of m_sheets, to be closed once the section being delivered has come back
-    std::vector<const GVZToolkit::GVZBookmark*> m_bookmarkRoots;
+    /// A tree that a global section told of, which stays its toolkit section's.
+    struct BookmarkRoot
+    {
+        const ZrEVarnGlobalSection* global;
+        const GVZToolkit::GVZBookmark* root;
+        bool operator==(const BookmarkRoot&) const = default;
+    };
+    std::vector<BookmarkRoot> m_bookmarkRoots;
     Listeners m_globalListeners;
     std::deque<Sheet> m_sheets;
     Document m_document{m_package};

@@ -166,6 +166,30 @@ TEST(ViewerDelivery, ASheetWhoseToolkitSectionAHandlerDeletesFailsAlone)
     }
 }
 
+TEST(ViewerDelivery, TheBookmarksOfAGlobalSectionGoWithItsToolkitSection)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "kept");
+        const auto stream =
+            streamOver(numberedSheets()
+                           .section({.type = "com.brenmoor.gvz.eVarnGlobal",
+                                     .name = "global",
+                                     .descriptor = "<Global><Bookmark><Bookmark name='b'/></Bookmark></Global>"})
+                           .bytes());
+        Viewer viewer(*stream, {}, {.delivered = false});
+        // A handler deletes it once it has told of its bookmarks.
+        std::optional<GVZApplicationFramework::ToolkitSectionDeleter<BookmarksFoundMessage>> host;
+        if (deleted)
+            host.emplace(*viewer.entries().front().global);
+
+        viewer.deliver();
+        std::vector<std::string> labels;
+        viewer.walkBookmarks([&](const GVZCore::GVZString& label, std::size_t) { labels.push_back(label.toUTF8()); });
+        EXPECT_EQ(labels, deleted ? std::vector<std::string>() : std::vector<std::string>{"b"});
+        EXPECT_EQ(viewer.sheets()[0].load(), S_OK);
+    }
+}
+
 TEST(ViewerClosing, EachSheetGoesOnceThoughAHandlerClosesAnotherAsOneGoes)
 {
     const auto stream = streamOver(numberedSheets().bytes());
