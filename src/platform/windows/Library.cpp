@@ -1,5 +1,6 @@
 #include "platform/windows/Library.h"
 
+#include "platform/windows/Descriptors.h"
 #include "platform/windows/NativeText.h"
 
 #include <dlfcn.h>
@@ -12,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 void FreeLibrary::operator()(void* library) const noexcept
@@ -46,7 +47,7 @@ namespace {
 /// The file that the system mapped at `address`, as the system names it; empty when it is not known.
 std::string mappedFile(const void* address)
 {
-    std::ifstream maps("/proc/self/maps");
+    std::istringstream maps(readWholeFile("/proc/self/maps"));
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
     for (std::string line; std::getline(maps, line);) {
         std::uintptr_t start = 0;

@@ -1,5 +1,7 @@
 #include "platform/windows/Registry.h"
 
+#include "platform/windows/Descriptors.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,35 +63,12 @@ auto descendants(Keys& keys, const HKEY& key)
     return std::ranges::subrange(keys.lower_bound(key + '\\'), keys.lower_bound(key + ']'));
 }
 
-/// The whole file, which the host's child processes cannot inherit while it is read; empty when it cannot be read.
-std::string readRegistry()
-{
-    std::string text;
-    const int file = open(registryFile().c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return text;
-    // Appending may run out of memory, which must not leave the file open.
-    const struct Closing
-    {
-        int file;
-        ~Closing() { close(file); }
-    } closing{file};
-    std::array<char, 4096> chunk{};
-    for (ssize_t count = 0; (count = ::read(file, chunk.data(), chunk.size())) != 0;) {
-        if (count > 0)
-            text.append(chunk.data(), static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            break;
-    }
-    return text;
-}
-
 /// Lines that mean nothing are passed over.
 Keys load()
 {
     Keys keys;
     Values* values = nullptr;
-    std::istringstream file(readRegistry());
+    std::istringstream file(readWholeFile(registryFile().c_str()));
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with('[') && line.ends_with(']')) {
             values = &create(keys, line.substr(1, line.size() - 2));

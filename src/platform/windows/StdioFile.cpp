@@ -3,15 +3,39 @@
 #include "platform/windows/FileFaults.h"
 #include "platform/windows/NativeText.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kModeCapacity = 16;
+
+/// The mode with "e", which has the file opened close-on-exec: marked only afterwards, it would reach a program that
+/// another thread of the host starts in between. The letter goes second, where the C library takes it whatever follows.
+std::optional<std::array<char, kModeCapacity>> closingOnExec(std::string_view mode) noexcept
+{
+    std::array<char, kModeCapacity> closing{};
+    if (mode.empty() || mode.size() + 2 > closing.size())
+        return std::nullopt;
+    closing[0] = mode[0];
+    closing[1] = 'e';
+    mode.substr(1).copy(closing.data() + 2, closing.size() - 2);
+    return closing;
+}
+
+} // namespace
 
 StdioFile _wfopen(const char16_t* name, const char16_t* mode) noexcept
 {
-    StdioFile file(std::fopen(NativePath(name).c_str(), NativePath(mode).c_str()));
-    if (file)
-        fcntl(fileno(file.get()), F_SETFD, FD_CLOEXEC);
-    return file;
+    const auto closing = closingOnExec(NativePath(mode).c_str());
+    if (!closing) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return StdioFile(std::fopen(NativePath(name).c_str(), closing->data()));
 }
 
 bool ReadFile(std::FILE& file, void* buffer, std::size_t bytes, std::size_t* done) noexcept

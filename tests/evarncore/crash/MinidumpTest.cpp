@@ -8,6 +8,7 @@
 #include "platform/windows/DebugOutput.h"
 #include "platform/windows/NamedMutex.h"
 #include "support/Crash.h"
+#include "support/Descriptors.h"
 #include "support/Files.h"
 #include "support/Settings.h"
 
@@ -147,15 +148,22 @@ TEST(Library, IsNamedWhereItWasLoadedFromAfterTheWorkingFolderChanges)
     }
 }
 
+/// A copy of the library of zeroed data in `folder`, loaded by a relative name.
+HMODULE loadZeroedByARelativeName(const TempFolder& folder)
+{
+    fs::copy_file(ZEROED_LIBRARY, folder.path() / "libzeroed.so");
+    const fs::path working = fs::current_path();
+    fs::current_path(folder.path());
+    HMODULE library = LoadLibraryW(u"./libzeroed.so");
+    fs::current_path(working);
+    return library;
+}
+
 /// Any address in a library loaded by a relative name gives its path, also one in data that no page of its file holds.
 TEST(Library, IsNamedWhereItWasLoadedFromByAnyOfItsAddresses)
 {
     const TempFolder folder;
-    fs::copy_file(ZEROED_LIBRARY, folder.path() / "libzeroed.so");
-    const fs::path working = fs::current_path();
-    fs::current_path(folder.path());
-    const HMODULE library = LoadLibraryW(u"./libzeroed.so");
-    fs::current_path(working);
+    const HMODULE library = loadZeroedByARelativeName(folder);
     ASSERT_TRUE(library);
     auto* const data = static_cast<char*>(GetProcAddress(library, "zeroedData"));
     ASSERT_NE(data, nullptr);
@@ -163,6 +171,24 @@ TEST(Library, IsNamedWhereItWasLoadedFromByAnyOfItsAddresses)
         SCOPED_TRACE(offset);
         EXPECT_EQ(GetModuleFileNameW(data + offset), fs::canonical(folder.path() / "libzeroed.so").u16string());
     }
+}
+
+// The name of such a library is found in the process's map of its files, which a program that another thread of the
+// host starts meanwhile must not inherit.
+TEST(Library, ReadsTheMapOfTheProcessCloseOnExec)
+{
+    const TempFolder folder;
+    const HMODULE library = loadZeroedByARelativeName(folder);
+    ASSERT_TRUE(library);
+    const DescriptorWatch watch;
+    EXPECT_EQ(GetModuleFileNameW(GetProcAddress(library, "zeroedData")),
+              fs::canonical(folder.path() / "libzeroed.so").u16string());
+    std::vector<bool> closeOnExec;
+    for (const SeenDescriptor& seen : watch.opened()) {
+        if (seen.name == "/proc/self/maps")
+            closeOnExec.push_back(seen.closeOnExec);
+    }
+    EXPECT_THAT(closeOnExec, ElementsAre(true));
 }
 
 TEST_F(Minidump, IsNotWrittenWhereAFolderCannotBeNamedAsItStands)

@@ -2,6 +2,7 @@
 #include "gvzcore/io/StreamFileDescriptor.h"
 #include "gvzcore/io/TempFile.h"
 #include "platform/windows/TempPath.h"
+#include "support/Descriptors.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
 
@@ -135,6 +136,22 @@ TEST_P(Descriptor, ReportsTheTransferThatFails)
     EXPECT_EQ(reader->read(buffer, 1), 1u);
     EXPECT_FALSE(fault.struck());
     EXPECT_EQ(thrownBy([&] { reader->read(buffer, 1); }), "GVZIOException: File read error");
+}
+
+// Another thread of the host may start a program at any moment, which must not inherit the file.
+TEST_P(Descriptor, OpensItsFileCloseOnExecFromTheStart)
+{
+    const GVZFile existing = folder.write("f", "x");
+    const DescriptorWatch watch;
+    opened(existing);
+    opened(folder.file("new"), true);
+    std::vector<std::string> inheritable;
+    for (const SeenDescriptor& seen : watch.opened()) {
+        if (!seen.closeOnExec)
+            inheritable.push_back(seen.name);
+    }
+    EXPECT_THAT(watch.opened(), testing::SizeIs(2));
+    EXPECT_THAT(inheritable, IsEmpty());
 }
 
 TEST(StreamFileDescriptor, KeepsItsOpeningSizeAndReportsAFullDiskOnFlush)
