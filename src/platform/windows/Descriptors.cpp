@@ -6,10 +6,22 @@
 #include <array>
 #include <cerrno>
 
+int openDescriptor(const char* name, int flags, mode_t mode) noexcept
+{
+    const int descriptor = open(name, flags | O_CLOEXEC, mode);
+    if (descriptor < 0 || descriptor > STDERR_FILENO)
+        return descriptor;
+    const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0)
+        return descriptor;
+    close(descriptor);
+    return moved;
+}
+
 std::string readWholeFile(const char* name)
 {
     std::string text;
-    const int file = open(name, O_RDONLY | O_CLOEXEC);
+    const int file = openDescriptor(name, O_RDONLY);
     if (file < 0)
         return text;
     // Appending may run out of memory, which must not leave the file open.

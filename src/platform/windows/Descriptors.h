@@ -1,9 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 // Descriptors of our own files. Each is made close-on-exec, so that no program that another thread of the host starts
-// at any moment inherits it.
+// at any moment inherits it. Nor does it keep the number of a standard descriptor that the host has closed, where what
+// the host writes to its output or error would reach the file, and what it reads from its input would come from it;
+// it takes such a number only when no higher one is free.
+
+/// As open() with the same arguments; -1 on failure, with the reason in errno. Allocates nothing.
+int openDescriptor(const char* name, int flags, mode_t mode = 0) noexcept;
 
 /// The whole file, which may be one that the system makes as it is read and so tells no size; empty when it cannot be
 /// read. Throws std::bad_alloc, and leaves no descriptor open then.

@@ -1,5 +1,6 @@
 #include "platform/windows/File.h"
 
+#include "platform/windows/Descriptors.h"
 #include "platform/windows/FileFaults.h"
 #include "platform/windows/NativeText.h"
 
@@ -22,8 +23,7 @@ using Access = FileHandleAccess;
 
 int openFlags(std::uint32_t access, std::uint32_t disposition)
 {
-    // The host's child processes have no business with our files.
-    int flags = O_CLOEXEC;
+    int flags = 0;
     if (access & GENERIC_WRITE)
         flags |= (access & GENERIC_READ) ? O_RDWR : O_WRONLY;
     if (disposition == CREATE_NEW)
@@ -54,19 +54,6 @@ bool transfer(FileTransfer kind, auto call, FileHandle& file, Byte* buffer, std:
     return true;
 }
 
-/// A file does not keep the number of a standard descriptor that the host has closed, where what the host writes to
-/// its output or error would reach the file. When no higher number is free, it keeps the one that it has.
-int clearOfTheStandardDescriptors(int descriptor) noexcept
-{
-    if (descriptor < 0 || descriptor > STDERR_FILENO)
-        return descriptor;
-    const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (moved < 0)
-        return descriptor;
-    close(descriptor);
-    return moved;
-}
-
 } // namespace
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
@@ -90,8 +77,8 @@ FileHandle::~FileHandle()
 FileHandle CreateFileW(const char16_t* name, std::uint32_t access, std::uint32_t disposition) noexcept
 {
     FileHandle file;
-    Access::descriptor(file) = clearOfTheStandardDescriptors(
-        open(NativePath(name).c_str(), openFlags(access, disposition), S_IRUSR | S_IWUSR));
+    Access::descriptor(file) =
+        openDescriptor(NativePath(name).c_str(), openFlags(access, disposition), S_IRUSR | S_IWUSR);
     return file;
 }
 

@@ -120,7 +120,7 @@ bool save(const Keys& keys, const fs::path& path)
     // A draft that an earlier failure left goes, and so does anything else at its name, so that what is made there is
     // new: opening a link in its place would write the registry through to the file that it names.
     unlink(draft.c_str());
-    const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+    const int file = openDescriptor(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL, kOwnerOnly);
     if (file < 0)
         return false;
     const bool written = fchmod(file, kOwnerOnly) == 0 && writeAll(file, text.view());
@@ -130,7 +130,7 @@ bool save(const Keys& keys, const fs::path& path)
 class FolderLock
 {
 public:
-    explicit FolderLock(const fs::path& folder) noexcept : m_folder(open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit FolderLock(const fs::path& folder) noexcept : m_folder(openDescriptor(folder.c_str(), O_RDONLY)) {}
     FolderLock(const FolderLock&) = delete;
     ~FolderLock()
     {

@@ -1,15 +1,22 @@
 #include "platform/windows/Registry.h"
 
+#include "support/Descriptors.h"
 #include "support/Settings.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using TestSupport::readFile;
 using TestSupport::TempSettings;
 
@@ -45,6 +52,47 @@ TEST(Registry, ASaveReplacesWhateverStandsAtTheDraftsName)
         ASSERT_EQ(stat((folder / "registry").c_str(), &status), 0) << row.planted;
         EXPECT_EQ(status.st_mode & 0777, static_cast<mode_t>(S_IRUSR | S_IWUSR)) << row.planted;
     }
+}
+
+// A host that has closed its standard descriptors may still write to its output and read its input, on another thread
+// while the registry is used: a file of the registry under one of those numbers would take what the host writes, or
+// give the host its text.
+TEST(Registry, KeepsItsFilesOffTheStandardDescriptorsThatTheHostHasClosed)
+{
+    const TempSettings settings;
+    const fs::path report = settings.path() / "report";
+    const auto useTheRegistry = [&] {
+        for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(standard);
+        std::vector<TestSupport::SeenDescriptor> used;
+        bool worked = false;
+        {
+            const TestSupport::DescriptorWatch watch;
+            const HKEY key = subKey(HKEY_CURRENT_USER, R"(Software\Maker)");
+            RegistryValue value;
+            worked = RegSetValue(key, "Count", {REG_DWORD, "1"}) == ERROR_SUCCESS &&
+                     SHRegGetValue(key, "Count", value) == ERROR_SUCCESS && value.text == "1";
+            used = watch.used();
+        }
+        std::ofstream lines(report);
+        for (const TestSupport::SeenDescriptor& seen : used)
+            lines << fs::path(seen.name).filename().string() << ' ' << seen.number << '\n';
+        _exit(worked && lines.flush() ? EXIT_SUCCESS : EXIT_FAILURE);
+    };
+    EXPECT_EXIT(useTheRegistry(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+
+    std::set<std::string> files;
+    std::vector<std::string> standard;
+    std::istringstream lines(readFile(report));
+    std::string file;
+    int number = 0;
+    while (lines >> file >> number) {
+        files.insert(file);
+        if (number <= STDERR_FILENO)
+            standard.push_back(file + " at " + std::to_string(number));
+    }
+    EXPECT_THAT(files, ElementsAre("evarncore", "registry", "registry.new")); // the lock, the file and the draft
+    EXPECT_THAT(standard, IsEmpty());
 }
 
 // A type that the file has no tag for cannot be stored, and is refused like the absent type.
