@@ -6,6 +6,7 @@
 #include "gvz/package/Section.h"
 #include "gvzcore/io/BufferInputStream.h"
 #include "platform/windows/File.h"
+#include "support/Descriptors.h"
 
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -236,6 +237,28 @@ TEST(TempFilesTest, ACopyThatFailsLeavesNoFile)
     const FailingFileTransfer failing(FileTransfer::kWrite, 2);
     EXPECT_FALSE(ZrUtil::writeStreamToTempFile(streamOver(noisyText(16385)).get(), name.data()));
     EXPECT_THAT(folder.temporaryFiles(), IsEmpty());
+}
+
+// Others may write in the temporary folder, and replace the name of a file that was just made with a link to a file of
+// the user's: the copy goes into the file that was made, never through such a link.
+TEST(TempFilesTest, AnExtractionWritesTheFileThatItMadeWhateverTakesItsNameMeanwhile)
+{
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    const fs::path kept = folder.write("kept", "the user's").name().toUTF8();
+    const fs::path temporary = std::getenv("TMPDIR");
+    bool replaced = false;
+    const DescriptorWatch watch([&](const SeenDescriptor& made) {
+        if (!replaced && fs::path(made.name).parent_path() == temporary) {
+            fs::remove(made.name);
+            fs::create_symlink(kept, made.name);
+            replaced = true;
+        }
+    });
+    std::array<char16_t, MAX_PATH> name{};
+    EXPECT_TRUE(ZrUtil::writeStreamToTempFile(streamOver("the resource's").get(), name.data()));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(readFile(kept), "the user's");
 }
 
 // A name in the temporary folder may have been replaced by a link to a file of the user's that must stay read-only.

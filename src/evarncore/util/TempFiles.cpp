@@ -77,14 +77,15 @@ std::unique_ptr<GVZTempFile> copyStreamToTempFile(GVZInputStream* stream, const 
 bool writeStreamToTempFile(GVZInputStream* stream, char16_t* filename)
 {
     std::array<char16_t, kMaxFolderChars> folder{};
-    if (!stream || GetTempPathW(kMaxFolderChars, folder.data()) == 0 ||
-        !GetTempFileNameW(folder.data(), u"QOX", filename))
+    if (!stream || GetTempPathW(kMaxFolderChars, folder.data()) == 0)
+        return false;
+    FileHandle file = GetTempFileNameW(folder.data(), u"QOX", filename);
+    if (!file)
         return false;
 
     UnfinishedFile unfinished(filename);
-    FileHandle file = CreateFileW(filename, GENERIC_WRITE, CREATE_ALWAYS);
     const auto write = [&](const char* bytes, std::size_t count) { return writeAll(file, bytes, count); };
-    return unfinished.keepIf(file && copyChunks(*stream, write));
+    return unfinished.keepIf(copyChunks(*stream, write).has_value());
 }
 
 bool writeNewFile(const GVZString& path, std::span<const std::byte> bytes)

@@ -1,6 +1,5 @@
 #include "platform/windows/TempPath.h"
 
-#include "platform/windows/File.h"
 #include "platform/windows/NativeText.h"
 
 #include <unistd.h>
@@ -65,11 +64,13 @@ std::uint32_t GetTempPathW(std::uint32_t capacity, char16_t* buffer)
     return store(folder, buffer, capacity) ? static_cast<std::uint32_t>(folder.size()) : 0;
 }
 
-bool GetTempFileNameW(const char16_t* folder, const char16_t* prefix, char16_t* name)
+FileHandle GetTempFileNameW(const char16_t* folder, const char16_t* prefix, char16_t* name)
 {
     // `name` may be the buffer that holds `folder`.
     const std::u16string path = uniquePath(folder, prefix);
-    return !path.empty() && store(path + u".tmp", name, MAX_PATH) && CreateFileW(name, GENERIC_WRITE, CREATE_NEW);
+    if (path.empty() || !store(path + u".tmp", name, MAX_PATH))
+        return {};
+    return CreateFileW(name, GENERIC_WRITE, CREATE_NEW);
 }
 
 std::u16string _wtempnam(const char16_t* prefix)
