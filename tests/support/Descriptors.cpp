@@ -156,6 +156,18 @@ std::vector<SeenDescriptor> DescriptorWatch::used() const
     return g_seen.uses;
 }
 
+int descriptorOf(const std::filesystem::path& file)
+{
+    int lowest = -1;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code closedMeanwhile;
+        const int descriptor = std::stoi(entry.path().filename());
+        if (std::filesystem::read_symlink(entry.path(), closedMeanwhile) == file && (lowest < 0 || descriptor < lowest))
+            lowest = descriptor;
+    }
+    return lowest;
+}
+
 } // namespace TestSupport
 
 using namespace TestSupport;

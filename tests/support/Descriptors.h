@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,5 +33,8 @@ public:
     std::vector<SeenDescriptor> opened() const;
     std::vector<SeenDescriptor> used() const;
 };
+
+/// The lowest number under which the process has the file open; -1 when it has none.
+int descriptorOf(const std::filesystem::path& file);
 
 } // namespace TestSupport

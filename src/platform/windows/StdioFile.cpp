@@ -3,7 +3,9 @@
 #include "platform/windows/FileFaults.h"
 #include "platform/windows/NativeText.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -26,6 +28,25 @@ std::optional<std::array<char, kModeCapacity>> closingOnExec(std::string_view mo
     return closing;
 }
 
+/// A file does not keep the number of a standard descriptor that the host has closed, where what the host reads from
+/// its input would come from the file, and what it writes to its output would reach it. A stream cannot change its
+/// number, so one over a copy above those takes its place before it has moved anything; when no higher number is free,
+/// the file keeps the one that it has.
+StdioFile clearOfTheStandardDescriptors(StdioFile file, const char* mode) noexcept
+{
+    if (!file || fileno(file.get()) > STDERR_FILENO)
+        return file;
+    const int copy = fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (copy < 0)
+        return file;
+    StdioFile clear(fdopen(copy, mode));
+    if (!clear) {
+        close(copy);
+        return file;
+    }
+    return clear;
+}
+
 } // namespace
 
 StdioFile _wfopen(const char16_t* name, const char16_t* mode) noexcept
@@ -35,7 +56,8 @@ StdioFile _wfopen(const char16_t* name, const char16_t* mode) noexcept
         errno = EINVAL;
         return nullptr;
     }
-    return StdioFile(std::fopen(NativePath(name).c_str(), closing->data()));
+    return clearOfTheStandardDescriptors(StdioFile(std::fopen(NativePath(name).c_str(), closing->data())),
+                                         closing->data());
 }
 
 bool ReadFile(std::FILE& file, void* buffer, std::size_t bytes, std::size_t* done) noexcept

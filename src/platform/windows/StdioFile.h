@@ -14,7 +14,7 @@ struct StdioCloser
 };
 using StdioFile = std::unique_ptr<std::FILE, StdioCloser>;
 
-/// Null on failure.
+/// Null on failure. The file takes the number of a standard descriptor only when no higher one is free.
 StdioFile _wfopen(const char16_t* name, const char16_t* mode) noexcept;
 
 /// `*done` falls short of `bytes` only at the end of the file.

@@ -6,6 +6,9 @@
 #include "support/Expectations.h"
 #include "support/Files.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace GVZCore;
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -152,6 +155,22 @@ TEST_P(Descriptor, OpensItsFileCloseOnExecFromTheStart)
     }
     EXPECT_THAT(watch.opened(), testing::SizeIs(2));
     EXPECT_THAT(inheritable, IsEmpty());
+}
+
+// A host that has closed its standard descriptors may still read its input and write its output, on another thread
+// while the file is open: the file must not answer to their numbers.
+TEST_P(Descriptor, TakesNoNumberOfAStandardDescriptorThatTheHostHasClosed)
+{
+    const GVZFile file = folder.write("f", "x");
+    const auto openWithTheStandardDescriptorsClosed = [&] {
+        for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(standard);
+        const auto open = opened(file);
+        _exit(descriptorOf(file.name().toUTF8()));
+    };
+    EXPECT_EXIT(
+        openWithTheStandardDescriptorsClosed(),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) > STDERR_FILENO; }, "");
 }
 
 TEST(StreamFileDescriptor, KeepsItsOpeningSizeAndReportsAFullDiskOnFlush)
