@@ -84,6 +84,15 @@ PackageBuilder manySheets(std::size_t count)
     return package;
 }
 
+/// Global sections that serve no sheet, each no more than a line of the manifest, and one sheet to count them.
+PackageBuilder manyGlobalSections(std::size_t count)
+{
+    PackageBuilder package;
+    for (std::size_t i = 0; i < count; ++i)
+        package.section({.type = "com.brenmoor.gvz.eVarnGlobal", .name = "global" + std::to_string(i)});
+    return package.section(sheetDrawing("sheet", "(Node 1 0 0 9 9)"));
+}
+
 std::size_t streamsOf(Host::Sheet& sheet)
 {
     return sheet.contents().streams.size();
@@ -101,6 +110,12 @@ std::size_t selectablesOf(Host::Sheet& sheet)
 {
     objectsOf(sheet);
     return sheet.section().getObservableCache()->getTokenMap().size();
+}
+
+/// The sections of the sheet's document but the sheet.
+std::size_t othersOf(Host::Sheet& sheet)
+{
+    return sheet.section().getDocument()->sections().size() - 1;
 }
 
 std::size_t propertiesOf(Host::Sheet& sheet)
@@ -159,6 +174,8 @@ void addGrowthFigures()
         {"content", "content objects with their instances", 100'000, manyContentObjects, selectablesOf},
         // The document offers each message to every sheet, so this one cannot be linear.
         {"sheets", "sheets of a package", 1000, manySheets, streamsOf, std::nullopt},
+        // Each section that turns ready or goes is announced to every global section, so neither can this one.
+        {"globals", "global sections of a package", 8000, manyGlobalSections, othersOf, std::nullopt},
     };
     for (const Growth& growth : growths) {
         addFigure("growth/" + growth.name,

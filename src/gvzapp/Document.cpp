@@ -104,11 +104,25 @@ GVZAppDocument::Acquaintance* GVZAppDocument::findMember(GVZAppSection* section)
     return known != m_known.end() && known->second.member ? &known->second : nullptr;
 }
 
+GVZAppDocument::SectionList::iterator GVZAppDocument::firstEntryOf(const Acquaintance& known) noexcept
+{
+    if (known.listEntries != 1)
+        return std::ranges::find(m_sections, known.section);
+    // Sections mostly go in the order in which they came, or in the reverse: a walk from the front alone would grow
+    // with the square of their number.
+    for (auto front = m_sections.begin(), back = m_sections.end();; ++front) {
+        if (*front == known.section)
+            return front;
+        if (*--back == known.section)
+            return back;
+    }
+}
+
 /// Ends the membership, and drops the section's first entry in the list.
 void GVZAppDocument::unlink(Acquaintance& known) noexcept
 {
     m_spareEntry.clear();
-    m_spareEntry.splice(m_spareEntry.end(), m_sections, std::ranges::find(m_sections, known.section));
+    m_spareEntry.splice(m_spareEntry.end(), m_sections, firstEntryOf(known));
     --known.listEntries;
     std::erase(m_globalSections, known.section);
     known.member = false;

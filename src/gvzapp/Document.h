@@ -75,6 +75,8 @@ private:
 
     Acquaintance& watch(GVZAppSection& section);
     Acquaintance* findMember(GVZAppSection* section);
+    /// The first entry of a section that has one.
+    SectionList::iterator firstEntryOf(const Acquaintance& known) noexcept;
     void unlink(Acquaintance& known) noexcept;
 
     SectionList m_sections;

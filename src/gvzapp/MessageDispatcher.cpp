@@ -41,7 +41,13 @@ void GVZAppMessageDispatcher::registerMessageHandler(GVZAppMessage::Handler* han
     const auto registration = m_handlers->byType.emplace(std::piecewise_construct, std::tuple(handler->hashcode()),
                                                          std::tuple(handler, object));
     try {
-        m_handlers->byObject.emplace(object, registration);
+        const auto indexed = m_handlers->byObject.emplace(object, registration);
+        try {
+            m_handlers->byHandler.emplace(handler, registration);
+        } catch (...) {
+            m_handlers->byObject.erase(indexed);
+            throw;
+        }
     } catch (...) {
         m_handlers->byType.erase(registration);
         throw;
@@ -52,16 +58,12 @@ void GVZAppMessageDispatcher::unregisterMessageHandler(GVZAppMessage::Handler* h
 {
     if (!handler || !m_handlers)
         throw GVZDoesNotExistException(u"No such handler");
-    const auto [first, last] = m_handlers->byType.equal_range(handler->hashcode());
-    const auto registration = std::find_if(first, last, [&](auto& entry) { return entry.second.handler == handler; });
-    if (registration == last)
+    // The first of equal keys is the oldest.
+    const auto indexed = m_handlers->byHandler.lower_bound(handler);
+    if (indexed == m_handlers->byHandler.end() || indexed->first != handler)
         throw GVZDoesNotExistException(u"No such handler");
 
-    auto indexed = m_handlers->byObject.lower_bound(registration->second.object);
-    while (indexed->second != registration)
-        ++indexed;
-    m_handlers->byObject.erase(indexed);
-    retire(registration);
+    end(indexed);
     dropIfUnused();
 }
 
@@ -70,9 +72,30 @@ void GVZAppMessageDispatcher::unregisterHandlersOf(const void* object) noexcept
     if (!m_handlers)
         return;
     const auto [first, last] = m_handlers->byObject.equal_range(object);
-    std::for_each(first, last, [this](const auto& indexed) { retire(indexed.second); });
+    std::for_each(first, last, [this](const auto& indexed) {
+        unindex(m_handlers->byHandler, indexed.second->second.handler.load(), indexed.second);
+        retire(indexed.second);
+    });
     m_handlers->byObject.erase(first, last);
     dropIfUnused();
+}
+
+template <class Key>
+void GVZAppMessageDispatcher::unindex(Index<Key>& index, std::type_identity_t<Key> key,
+                                      Registrations::iterator registration) noexcept
+{
+    auto indexed = index.lower_bound(key);
+    while (indexed->second != registration)
+        ++indexed;
+    index.erase(indexed);
+}
+
+void GVZAppMessageDispatcher::end(Index<const GVZAppMessage::Handler*>::iterator indexed) noexcept
+{
+    const auto registration = indexed->second;
+    m_handlers->byHandler.erase(indexed);
+    unindex(m_handlers->byObject, registration->second.object, registration);
+    retire(registration);
 }
 
 void GVZAppMessageDispatcher::retire(Registrations::iterator registration) noexcept

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace GVZApplicationFramework {
 
@@ -51,12 +52,22 @@ private:
         const void* object;
     };
     using Registrations = std::multimap<std::uint64_t, Registration>;
+    /// The live registrations under another key, each key's in the order in which they were made.
+    template <class Key>
+    using Index = std::multimap<Key, Registrations::iterator>;
     struct Handlers
     {
         Registrations byType;
-        std::multimap<const void*, Registrations::iterator> byObject; // the live ones
+        Index<const void*> byObject;
+        Index<const GVZAppMessage::Handler*> byHandler;
     };
 
+    /// Drops the entry of a live registration from one index.
+    template <class Key>
+    static void unindex(Index<Key>& index, std::type_identity_t<Key> key,
+                        Registrations::iterator registration) noexcept;
+    /// Ends the registration that `indexed` stands for.
+    void end(Index<const GVZAppMessage::Handler*>::iterator indexed) noexcept;
     void retire(Registrations::iterator registration) noexcept;
     /// Frees the handlers' room once the last has gone and no dispatch runs.
     void dropIfUnused() noexcept;

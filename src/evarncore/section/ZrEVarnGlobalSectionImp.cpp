@@ -24,8 +24,11 @@ public:
 
     ResponsePtr handle(GVZAppEVarnGlobalSectionReadyMessage& message) override
     {
+        // Every global section hears each one's message, so the others' are passed over first.
+        if (message.section != this)
+            return nullptr;
         const auto* section = dynamic_cast<const GVZGlobalSection*>(getToolkitSection());
-        if (message.section == this && section && section->bookmark())
+        if (section && section->bookmark())
             dispatch(BookmarksFoundMessage(section->bookmark()));
         return nullptr;
     }

@@ -225,6 +225,11 @@ void GVZManifest::forgetSection(const GVZSection* section) noexcept
     for (auto& [type, sections] : m_sectionsByType)
         std::erase(sections, section);
 
+    // Most sections keep their names, and a walk over all of them for each that goes would grow with their square.
+    if (m_sectionsByName.lookup(section->name()) == section) {
+        m_sectionsByName.erase(section->name());
+        return;
+    }
     const auto named =
         std::ranges::find_if(m_sectionsByName, [&](const auto& entry) { return entry.second == section; });
     if (named != m_sectionsByName.end())
