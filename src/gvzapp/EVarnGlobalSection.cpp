@@ -1,7 +1,6 @@
 #include "gvzapp/EVarnGlobalSection.h"
 
 #include "gvz/package/GlobalSection.h"
-#include "gvzapp/Document.h"
 
 namespace GVZApplicationFramework {
 
@@ -35,13 +34,7 @@ auto GVZAppEVarnGlobalSection::MessageRelay::handlersOf(GVZAppSection& section) 
 
 void GVZAppEVarnGlobalSection::MessageRelay::registerMessageHandlers(GVZAppSection& section)
 {
-    GVZAppDocument* document = section.getDocument();
-    if (!document)
-        return;
-    for (const tSectionHandler& expected : handlersOf(section)) {
-        if (expected.handler)
-            document->registerMessageHandler(expected.handler);
-    }
+    registerAll(section, handlersOf(section));
 }
 
 } // namespace GVZApplicationFramework

@@ -1,7 +1,6 @@
 #include "gvzapp/EVarnSection.h"
 
 #include "gvz/package/EVarnSection.h"
-#include "gvzapp/Document.h"
 #include "gvzapp/EVarnGlobalSection.h"
 
 namespace GVZApplicationFramework {
@@ -50,10 +49,7 @@ auto GVZAppEVarnSection::MessageRelay::handlersOf(GVZAppSection& section) -> Sec
 
 void GVZAppEVarnSection::MessageRelay::registerMessageHandlers(GVZAppSection& section)
 {
-    if (GVZAppDocument* document = section.getDocument()) {
-        for (const tSectionHandler& handler : handlersOf(section))
-            document->registerMessageHandler(handler.required());
-    }
+    registerAll(section, handlersOf(section));
 }
 
 } // namespace GVZApplicationFramework

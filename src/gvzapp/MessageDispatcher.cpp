@@ -54,6 +54,24 @@ void GVZAppMessageDispatcher::registerMessageHandler(GVZAppMessage::Handler* han
     }
 }
 
+void GVZAppMessageDispatcher::registerMessageHandlers(std::span<GVZAppMessage::Handler* const> handlers)
+{
+    if (std::ranges::find(handlers, nullptr) != handlers.end())
+        throw GVZInvalidArgumentException(u"Message handler cannot be NULL");
+    std::size_t registered = 0;
+    try {
+        for (; registered < handlers.size(); ++registered)
+            registerMessageHandler(handlers[registered]);
+    } catch (...) {
+        // Newest first, so that each is the last registration of its handler.
+        while (registered > 0)
+            end(std::prev(m_handlers->byHandler.upper_bound(handlers[--registered])));
+        if (m_handlers)
+            dropIfUnused();
+        throw;
+    }
+}
+
 void GVZAppMessageDispatcher::unregisterMessageHandler(GVZAppMessage::Handler* handler)
 {
     if (!handler || !m_handlers)

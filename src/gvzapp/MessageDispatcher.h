@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 namespace GVZApplicationFramework {
@@ -24,6 +25,9 @@ public:
     /// A handler that is registered twice is called twice. Throws GVZInvalidArgumentException for null. An object with
     /// several handler interfaces names the one it means: `registerMessageHandler(handlerOf<Message>(*this))`.
     void registerMessageHandler(GVZAppMessage::Handler* handler);
+    /// Registers each of `handlers` in turn, all or none: after a throw none of them is registered. Throws
+    /// GVZInvalidArgumentException for null before registering any.
+    void registerMessageHandlers(std::span<GVZAppMessage::Handler* const> handlers);
     /// Ends the first registration of `handler`; a running dispatch no longer calls it. Throws
     /// GVZDoesNotExistException when there is none.
     void unregisterMessageHandler(GVZAppMessage::Handler* handler);

@@ -14,12 +14,23 @@ GVZAppMessage::Handler* MessageRelay::tSectionHandler::required(const std::sourc
     return handler;
 }
 
-void MessageRelay::registerMessageHandlers(GVZAppSection& section)
+void MessageRelay::registerAll(GVZAppSection& section, const SectionHandlers& handlers,
+                               const std::source_location& where)
 {
     GVZAppDocument* document = section.getDocument();
     if (!document)
         return;
+    std::array<GVZAppMessage::Handler*, std::tuple_size_v<SectionHandlers>> present{};
+    std::size_t count = 0;
+    for (const tSectionHandler& expected : handlers) {
+        if (expected.handler || expected.complaint)
+            present[count++] = expected.required(where);
+    }
+    document->registerMessageHandlers(std::span(present).first(count));
+}
 
+void MessageRelay::registerMessageHandlers(GVZAppSection& section)
+{
     const SectionHandlers handlers{{
         {handlerOf<GVZAppResourceFoundMessage>(section), nullptr},
         {handlerOf<GVZAppResourceReadyMessage>(section), nullptr},
@@ -29,8 +40,7 @@ void MessageRelay::registerMessageHandlers(GVZAppSection& section)
         {dynamic_cast<GVZAppSectionDescriptorAvailableMessage::Handler*>(&section),
          u"Section provided is not an SectionDescriptorAvailable message handler"},
     }};
-    for (const tSectionHandler& handler : handlers)
-        document->registerMessageHandler(handler.required());
+    registerAll(section, handlers);
 }
 
 void MessageRelay::relay(GVZAppMessageDispatcher& to, GVZAppSectionDescriptorAvailableMessage& message,

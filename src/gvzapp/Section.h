@@ -124,8 +124,8 @@ public:
     virtual ~MessageRelay();
 
     virtual const GVZString& getSectionType() const { return m_sectionType; }
-    /// Does nothing for a section without a document. Throws GVZTypeMismatchException at the first handler interface
-    /// that the section lacks; those before it stay registered.
+    /// Does nothing for a section without a document. Registers all or none: throws GVZTypeMismatchException for the
+    /// first handler interface that the section lacks, and passes a failed registration on.
     virtual void registerMessageHandlers(GVZAppSection& section);
 
     virtual void relay(GVZAppMessageDispatcher& to, GVZAppSectionDescriptorAvailableMessage& message, ResponsePtr* out);
@@ -145,6 +145,11 @@ protected:
         const char16_t* complaint;
     };
     using SectionHandlers = std::array<tSectionHandler, 5>;
+
+    /// Registers the handlers with the section's document, if it has one, all or none. One that the section lacks is
+    /// skipped when it has no complaint, and otherwise thrown before any is registered.
+    static void registerAll(GVZAppSection& section, const SectionHandlers& handlers,
+                            const std::source_location& where = std::source_location::current());
 
     /// The handlers of `section` for the messages of one section type, in the order of registration: resource found,
     /// resource ready, resource available, section ready, descriptor available.

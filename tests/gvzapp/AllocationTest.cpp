@@ -74,11 +74,18 @@ TEST(MessageDispatcher, ARemovalInsideANestedDispatchWaitsForTheOutermostToEnd)
     EXPECT_EQ(heardLater, 0);
 }
 
-TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
+/// A global section "g", and a sheet "s" of this descriptor.
+TestSupport::PackageBuilder globalAndSheet(std::string sheetDescriptor)
 {
     TestSupport::PackageBuilder builder;
     builder.section({.type = "com.brenmoor.gvz.eVarnGlobal", .name = "g", .descriptor = "<Global/>"})
-        .section({.name = "s", .descriptor = "<Page><Resources><Resource role='note' href='a'/></Resources></Page>"});
+        .section({.name = "s", .descriptor = std::move(sheetDescriptor)});
+    return builder;
+}
+
+TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
+{
+    const auto builder = globalAndSheet("<Page><Resources><Resource role='note' href='a'/></Resources></Page>");
     bool ready = false;
     for (std::size_t granted = 0; !ready; ++granted) {
         OpenPackage package(builder, true);
@@ -90,6 +97,33 @@ TEST(SectionTest, RunningOutOfMemoryLeavesADocumentThatCanBeDestroyed)
         });
         ASSERT_NE(ready, failed) << granted;
     }
+}
+
+/// Registers the handlers of a section with the n-th allocation failing, for each n until the registration succeeds,
+/// and then tells the document of a resource of the section, which the section hears only if it was registered.
+template <class AppSection, class ResourceFound>
+void expectRegisteredWholeOrNotAtAll(const GVZString& name)
+{
+    const auto builder = globalAndSheet("<Page/>");
+    bool registered = false;
+    for (std::size_t granted = 0; !registered; ++granted) {
+        OpenPackage package(builder, true);
+        GVZSection* toolkitSection = package.manifest->findSectionByName(name);
+        auto& section = package.document->add(std::make_unique<AppSection>(), *toolkitSection);
+        section.associateDocument(package.document.get(), nullptr);
+        int heard = 0;
+        const TestSupport::Listener<ResourceFound> listener(section, [&](ResourceFound&) { ++heard; });
+
+        registered = !TestSupport::failsAllocation(granted, [&] { package.document->registerHandlers(section); });
+        package.document->dispatch(ResourceFound(toolkitSection, u"a"));
+        EXPECT_EQ(heard, registered ? 1 : 0) << "with allocation " << granted << " failing";
+    }
+}
+
+TEST(SectionTest, AFailedRegistrationLeavesNoHandlerRegistered)
+{
+    expectRegisteredWholeOrNotAtAll<GVZAppEVarnSection, GVZAppEVarnResourceFoundMessage>(u"s");
+    expectRegisteredWholeOrNotAtAll<GVZAppEVarnGlobalSection, GVZAppEVarnGlobalResourceFoundMessage>(u"g");
 }
 
 /// A document that hears nothing of its sections.

@@ -358,7 +358,9 @@ TEST(SectionTest, RelaysDifferOverAMissingHandlerInterface)
               "GVZTypeMismatchException: Section provided is not an EVarnResourceFound message handler");
     EXPECT_EQ(thrownBy([&] { generic.registerMessageHandlers(plain); }),
               "GVZTypeMismatchException: Section provided is not an SectionReady message handler");
-    EXPECT_NO_THROW(package.document->unregisterMessageHandler(handlerOf<GVZAppResourceAvailableMessage>(plain)));
+    EXPECT_THROW(package.document->unregisterMessageHandler(handlerOf<GVZAppResourceAvailableMessage>(plain)),
+                 GVZDoesNotExistException)
+        << "a registration that fails leaves none of its handlers behind";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "evarncore/messages/UnavailableMessages.h"
 #include "gvzapp/Document.h"
 
+#include <functional>
+
 namespace {
 
 /// Null when the section does not handle the message.
@@ -23,6 +25,20 @@ void unregisterFromDocument(GVZAppSection& section, GVZAppMessage::Handler* hand
 {
     if (section.getDocument() && handler)
         section.getDocument()->unregisterMessageHandler(handler);
+}
+
+/// Registers `handler` with the section's document, if both are there, and then the rest, which `registerRest` does
+/// all or none; a failure there takes `handler` out again. The order among the handlers of different messages does not
+/// matter, so it may go first.
+void registerAlong(GVZAppSection& section, GVZAppMessage::Handler* handler, const std::function<void()>& registerRest)
+{
+    registerWithDocument(section, handler);
+    try {
+        registerRest();
+    } catch (...) {
+        unregisterFromDocument(section, handler);
+        throw;
+    }
 }
 
 /// Unregisters a sheet's `handlers`, which it must all have, but for `unregistered`.
@@ -45,8 +61,8 @@ ZrEVarnSection::MessageRelay::~MessageRelay() = default;
 
 void ZrEVarnSection::MessageRelay::registerMessageHandlers(GVZAppSection& section)
 {
-    GVZAppEVarnSection::MessageRelay::registerMessageHandlers(section);
-    registerWithDocument(section, handlerFor<ZrEVarnSectionUnavailableMessage>(section));
+    registerAlong(section, handlerFor<ZrEVarnSectionUnavailableMessage>(section),
+                  [&] { GVZAppEVarnSection::MessageRelay::registerMessageHandlers(section); });
 }
 
 void ZrEVarnSection::MessageRelay::relay(GVZAppMessageDispatcher& dispatcher, ZrSectionUnavailableMessage& message,
@@ -79,8 +95,8 @@ ZrEVarnGlobalSection::MessageRelay::~MessageRelay() = default;
 
 void ZrEVarnGlobalSection::MessageRelay::registerMessageHandlers(GVZAppSection& section)
 {
-    GVZAppEVarnGlobalSection::MessageRelay::registerMessageHandlers(section);
-    registerWithDocument(section, handlerFor<ZrEVarnGlobalSectionUnavailableMessage>(section));
+    registerAlong(section, handlerFor<ZrEVarnGlobalSectionUnavailableMessage>(section),
+                  [&] { GVZAppEVarnGlobalSection::MessageRelay::registerMessageHandlers(section); });
 }
 
 void ZrEVarnGlobalSection::MessageRelay::relay(GVZAppMessageDispatcher& dispatcher,
