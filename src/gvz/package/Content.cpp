@@ -185,6 +185,10 @@ bool GVZContent::unloadResourceInstances(const GVZString& resourceID, bool refus
     const auto entry = m_resourceInstances.find(resourceID);
     if (entry == m_resourceInstances.end() || (refuseIfInUse && m_loadedResources.contains(resourceID)))
         return false;
+    if (entry->second.empty()) {
+        m_resourceInstances.erase(entry);
+        return false;
+    }
 
     for (const auto& instance : entry->second)
         m_instances.erase(instance->id(), *instance);

@@ -96,8 +96,11 @@ public:
                                                   const GVZString& resourceID = {}) const;
     /// Grouped by renderable. Throws GVZInvalidArgumentException unless isResourceLoaded().
     tFound<GVZInstance> findInstancesByResourceID(const GVZString& resourceID) const;
-    /// Whether any instance of the resource is filed, be it by a read that failed later.
+    /// Whether the resource was read, or any instance of it filed, be it by a read that failed later.
     bool isResourceLoaded(const GVZString& resourceID) const { return m_resourceInstances.contains(resourceID); }
+    /// Counts the resource as read with the instances that it filed, also when it filed none: a document without
+    /// instances is then read once, as any other is.
+    void noteResourceRead(const GVZString& resourceID) { m_resourceInstances.try_emplace(resourceID); }
     /// Files the instances of the old id under the new one, after any that are there, and moves its record as loaded.
     void changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID);
     /// Chooses the resource whose instances the section content form writes.
@@ -141,7 +144,8 @@ public:
     virtual void load(GVZContentReader* filter = nullptr, std::uint32_t providerFlags = kProvideAll);
     /// Deletes every element and instance. With `refuseIfInUse`, does nothing while a loaded resource is recorded.
     virtual bool unload(bool refuseIfInUse);
-    /// False when the resource has no instances, or with `refuseIfInUse` when it is recorded as loaded.
+    /// False when the resource has no instances, or with `refuseIfInUse` when it is recorded as loaded. A resource
+    /// that was read without instances no longer counts as read, unless it was refused.
     virtual bool unloadResourceInstances(const GVZString& resourceID, bool refuseIfInUse);
 
     using GVZXMLBuildable::parseAttributeList;

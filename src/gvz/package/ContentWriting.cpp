@@ -80,7 +80,7 @@ void GVZContent::serializeDocument(GVZXMLSerializer& serializer, std::uint32_t f
 void GVZContent::serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags)
 {
     const auto entry = m_resourceInstances.find(m_instanceResourceID);
-    if (m_instanceResourceID.empty() || entry == m_resourceInstances.end())
+    if (m_instanceResourceID.empty() || entry == m_resourceInstances.end() || entry->second.empty())
         return;
 
     serializer.startElement(u"Instances", namespaceXML(flags));

@@ -156,6 +156,7 @@ GVZContent* GVZSection::getContentDefinition(GVZResource* resource, GVZContentRe
             content->unloadResourceInstances(resource->objectID(), /*refuseIfInUse=*/false);
             throw;
         }
+        content->noteResourceRead(resource->objectID());
     }
     return content;
 }

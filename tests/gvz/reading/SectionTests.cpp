@@ -134,6 +134,34 @@ TEST_F(Section, AContentDefinitionThatBreaksOffIsNotTakenForRead)
     EXPECT_EQ(sheet.getContentDefinition(resource(u"b.xml"))->resourceReader().filter(), nullptr);
 }
 
+TEST_F(Section, AContentDefinitionIsReadOnceWhetherOrNotItHoldsInstances)
+{
+    const struct
+    {
+        const char* document;
+        std::size_t instances;
+    } cases[] = {
+        {"<SectionContent/>", 0},
+        {"<SectionContent><Instances/></SectionContent>", 0},
+        {R"(<SectionContent><Instances><Instance renderableRef="object" node="1" id="ia"/></Instances></SectionContent>)",
+         1},
+    };
+    for (const auto& row : cases) {
+        FakePackageReader copy{package.entries};
+        copy.entries["a.xml"] = row.document;
+        GVZSection& section = *copy.getManifest()->findSectionByName(u"sheet");
+        section.readDescriptor();
+        GVZResource* read = section.findResourceByHREF(u"a.xml");
+        for (int call = 0; call < 3; ++call) {
+            const GVZContent* content = section.getContentDefinition(read);
+            ASSERT_NE(content, nullptr);
+            EXPECT_TRUE(content->isResourceLoaded(u"a")) << row.document;
+            EXPECT_EQ(content->instances().size(), row.instances) << row.document;
+        }
+        EXPECT_EQ(std::ranges::count(copy.extracted, "a.xml"), 1) << row.document;
+    }
+}
+
 TEST_F(Section, ReadsContentDefinitionsIntoACallersReader)
 {
     InstanceListener reader;

@@ -24,6 +24,7 @@ public:
     /// The instances of one renderable after those of the other, in the order in which the renderables first came.
     std::vector<GVZInstance*> groupedByRenderable() const;
 
+    bool empty() const noexcept { return m_instances.empty(); }
     auto begin() const noexcept { return m_instances.begin(); }
     auto end() const noexcept { return m_instances.end(); }
 
