@@ -13,6 +13,7 @@
 #include "objectframework/ObservableCache.h"
 #include "objectframework/PropertyPtrContainer.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace ObjectFramework {
@@ -88,21 +89,23 @@ void provideInstances(GVZContentElement& element, const GVZContent& content, con
 }
 
 /// Fills `merged` with what the object definition of a stored instance knows of it, or with the part of that which
-/// `wanted` takes; false for any other observable.
+/// has one of the `names`; false for any other observable.
 bool mergeStoredProperties(const Observable* observable, GVZPropertyPtrContainer& merged,
-                           bool (*wanted)(const GVZString& name) = nullptr)
+                           std::span<const std::u16string_view> names = {})
 {
     const auto* stored = dynamic_cast<const ObservableLegacyStoredInstance*>(observable);
     if (!stored || !stored->objectDefinition() || !stored->instance())
         return false;
-    stored->objectDefinition()->getInstanceProperties(*stored->instance(), merged, wanted);
+    stored->objectDefinition()->getInstanceProperties(*stored->instance(), merged, names);
     return true;
 }
 
 /// A label is looked for among a few names, and an object may have thousands of properties for each of its instances.
+constexpr std::u16string_view kLabelNames[] = {u"name", u"_name", u"Name"};
+
 bool namesALabel(const GVZString& name)
 {
-    return name == u"name" || name == u"_name" || name == u"Name";
+    return std::ranges::find(kLabelNames, name.view()) != std::end(kLabelNames);
 }
 
 bool provideLabelFrom(const GVZPropertyContainer& properties, ObservableLabelProvider& provider)
@@ -251,7 +254,7 @@ void ObservableUtility::getLabel(Observable* observable, ObservableLabelProvider
         return;
 
     GVZPropertyPtrContainer merged;
-    if (!mergeStoredProperties(observable, merged, namesALabel) || !provideLabelFrom(merged, *provider))
+    if (!mergeStoredProperties(observable, merged, kLabelNames) || !provideLabelFrom(merged, *provider))
         provideLabelFrom(*defined, *provider);
 }
 

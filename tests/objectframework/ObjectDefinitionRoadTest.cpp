@@ -86,24 +86,40 @@ TEST(ObjectDefinitionRoadTest, AnInstanceHasThePropertiesOfItsObjectAndItsSets)
               "GVZNullPointerException: Property was null");
 }
 
+std::string propertyIn(const std::string& category, const std::string& name, const std::string& value)
+{
+    return "<Property name='" + name + "' value='" + value + "' category='" + category + "'/>";
+}
+
 TEST(ObjectDefinitionRoadTest, TheLabelIsTheFirstNameWithAValue)
 {
+    // The first in order of category and then of name, among the properties that the instance ends up with.
     const struct
     {
         std::string ofObject, own;
         const char* label;
+        std::string ofSet{};
     } cases[] = {
         {"", property("Name", "A") + property("name", "B"), "A"},
         {"", property("Name", "") + property("name", "B"), "B"},
         {"", property("NAME", "A"), ""},
         {property("name", ""), property("name", "own"), "own"},
         {property("name", "Door"), property("name", "Door 7"), "Door 7"},
+        {property("Name", "Door"), property("name", "Door 7"), "Door"},
+        {property("name", "Door"), property("name", ""), ""},
+        {propertyIn("x", "name", "Door"), property("name", ""), "Door"},
+        {"", propertyIn("a", "name", "B") + propertyIn("b", "Name", "A"), "B"},
+        {"", propertyIn("a", "other", "x") + propertyIn("z", "name", "late") + propertyIn("c", "Name", ""), "late"},
+        {property("name", "Door"), "", "Set", property("Name", "Set")},
+        {property("_name", "Door"), "", "Door", property("_name", "Set")},
+        {property("Name", ""), property("_name", "own"), "own", property("Name", "Set")},
     };
     for (const auto& row : cases) {
         const Definition source(
             "<Instance object='o' nodes='1'><Properties>" + row.own + "</Properties></Instance>", u"R",
-            "<Objects><Object id='o'><Properties>" + row.ofObject + "</Properties></Object></Objects>");
-        EXPECT_EQ(outline(*source.build()->getRoot()), row.label);
+            "<Properties id='set'>" + row.ofSet + "</Properties><Objects><Object id='o'><Properties refs='set'>" +
+                row.ofObject + "</Properties></Object></Objects>");
+        EXPECT_EQ(outline(*source.build()->getRoot()), row.label) << row.ofSet << row.ofObject << row.own;
     }
 }
 
@@ -305,34 +321,58 @@ TEST(ObjectDefinitionRoadTest, AnInstanceThatManyParentsNameIsLabelledOnce)
     EXPECT_LT(bytesForProperties(100), 2 * bytesForProperties(2));
 }
 
-TEST(ObjectDefinitionRoadTest, TheLabelsOfAnObjectsInstancesLeaveItsOtherPropertiesAlone)
+/// What building and labelling a tree of `instances` instances of the object "o" allocates beyond what it does when
+/// `lists` is given no properties to hold: it makes the sets and objects of a document for a number of properties.
+std::size_t bytesForPropertiesOfTheObject(int instances, std::string (*lists)(int properties))
 {
-    // A label is looked for among a few names. Gathering all the properties of the object for each instance made
-    // showing a tree cost the number of its instances times that of the object's properties.
-    const auto bytesToBuildAndLabel = [](int instances, int properties) {
+    const auto bytesToBuildAndLabel = [&](int properties) {
         std::string listed, expected;
         for (int i = 0; i < instances; ++i) {
             listed += "<Instance id='i" + std::to_string(i) + "' object='o' nodes='1'/>";
             expected += i ? " Door" : "Door";
         }
-        std::string own;
-        for (int i = 0; i < properties; ++i)
-            own += property("p" + std::to_string(i), "v");
-        const Definition source(listed, u"R",
-                                "<Properties id='set'>" + property("Name", "Door") +
-                                    "</Properties><Objects><Object id='o'><Properties refs='set'>" + own +
-                                    property("name", "") + "</Properties></Object></Objects>");
+        const Definition source(listed, u"R", lists(properties));
         const std::size_t before = allocatedBytes;
         EXPECT_EQ(outline(*source.build()->getRoot()), expected);
         return allocatedBytes - before;
     };
-    const auto bytesForProperties = [&](int instances) {
-        return bytesToBuildAndLabel(instances, 1'000) - bytesToBuildAndLabel(instances, 0);
+    return bytesToBuildAndLabel(1'000) - bytesToBuildAndLabel(0);
+}
+
+TEST(ObjectDefinitionRoadTest, TheLabelsOfAnObjectsInstancesLeaveItsOtherPropertiesAlone)
+{
+    // A label is looked for among a few names. Gathering all the properties of the object for each instance made
+    // showing a tree cost the number of its instances times that of the object's properties.
+    const auto lists = [](int properties) {
+        std::string own;
+        for (int i = 0; i < properties; ++i)
+            own += property("p" + std::to_string(i), "v");
+        return "<Properties id='set'>" + property("Name", "Door") +
+               "</Properties><Objects><Object id='o'><Properties refs='set'>" + own + property("name", "") +
+               "</Properties></Object></Objects>";
     };
-    // Each property still passes by each label, but none is gathered, which took a container's slot and more.
+    // None of the properties is gathered, which took a container's slot and more.
     const double perInstanceAndProperty =
-        static_cast<double>(bytesForProperties(100) - bytesForProperties(2)) / (98 * 1'000);
+        static_cast<double>(bytesForPropertiesOfTheObject(100, lists) - bytesForPropertiesOfTheObject(2, lists)) /
+        (98 * 1'000);
     EXPECT_LT(perInstanceAndProperty, 16);
+}
+
+TEST(ObjectDefinitionRoadTest, TheLabelsOfAnObjectsInstancesAreFoundWithoutPassingItsProperties)
+{
+    // Passing each of the object's properties by each label made showing a tree cost the number of its instances times
+    // that of the object's properties, in any number of categories.
+    const auto lists = [](int properties) {
+        std::string own, shared;
+        for (int i = 0; i < properties; ++i) {
+            own += propertyIn("c" + std::to_string(i % 7), "p" + std::to_string(i), "v");
+            shared += propertyIn("c" + std::to_string(i % 5), "s" + std::to_string(i), "v");
+        }
+        return "<Properties id='set'>" + shared + propertyIn("c3", "Name", "") +
+               "</Properties><Objects><Object id='o'><Properties refs='set'>" + own + propertyIn("c4", "name", "Door") +
+               "</Properties></Object></Objects>";
+    };
+    EXPECT_EQ(bytesForPropertiesOfTheObject(100, lists), bytesForPropertiesOfTheObject(2, lists));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "gvz/package/ObjectDefinition.h"
 
+#include <algorithm>
+#include <numeric>
 #include <ranges>
+#include <tuple>
 
 namespace GVZToolkit {
 
@@ -21,8 +24,18 @@ void GVZObjectDefinition::provideProperties(const GVZString& id, const std::vect
 {
     if (properties.empty())
         return;
+    std::vector<std::size_t> byName(properties.size());
+    std::iota(byName.begin(), byName.end(), std::size_t{0});
+    // Those of one name and category keep the order of the list.
+    std::ranges::sort(byName, [&](std::size_t a, std::size_t b) {
+        const GVZProperty& one = *properties[a];
+        const GVZProperty& other = *properties[b];
+        return std::tuple(one.name().view(), one.category().view(), a) <
+               std::tuple(other.name().view(), other.category().view(), b);
+    });
     _tPropertySet& set = m_propertySets[id];
     set.properties = std::exchange(properties, {});
+    set.byName = std::move(byName);
     for (const GVZString& reference : references)
         set.references.push_back(&m_propertySets[reference]);
 }
@@ -71,20 +84,36 @@ void GVZObjectDefinition::getRootInstances(std::vector<GVZDefinedObjectInstance*
 
 GVZPropertyContainer& GVZObjectDefinition::getInstanceProperties(const GVZDefinedObjectInstance& instance,
                                                                  GVZPropertyContainer& container,
-                                                                 bool (*wanted)(const GVZString& name)) const
+                                                                 std::span<const std::u16string_view> names) const
 {
     // A property replaces only one of its own category and name, so leaving the others out changes nothing of it.
-    const auto offer = [&](const GVZString& name, GVZProperty* property) {
-        if (!wanted || wanted(name))
-            container.addProperty(property, false);
+    const auto offerSet = [&](const _tPropertySet& set) {
+        if (names.empty()) {
+            for (const auto& property : set.properties)
+                container.addProperty(property.get(), false);
+            return;
+        }
+        const auto nameAt = [&](std::size_t place) { return set.properties[place]->name().view(); };
+        for (const std::u16string_view name : names) {
+            for (const std::size_t place : std::ranges::equal_range(set.byName, name, std::less(), nameAt))
+                container.addProperty(set.properties[place].get(), false);
+        }
+    };
+    const auto offerOwn = [&](const GVZDefinedObject& element) {
+        if (names.empty()) {
+            for (const auto [name, property] : each(element.getProperties()))
+                container.addProperty(property, false);
+            return;
+        }
+        for (const std::u16string_view name : names) {
+            for (GVZProperty* property : element.findPropertiesNamed(name))
+                container.addProperty(property, false);
+        }
     };
     const auto add = [&](const GVZDefinedObject& element, const std::vector<const _tPropertySet*>& strongestFirst) {
-        for (const _tPropertySet* set : strongestFirst | std::views::reverse) {
-            for (const auto& property : set->properties)
-                offer(property->name(), property.get());
-        }
-        for (const auto [name, property] : each(element.getProperties()))
-            offer(name, property);
+        for (const _tPropertySet* set : strongestFirst | std::views::reverse)
+            offerSet(*set);
+        offerOwn(element);
     };
 
     // The sets are found from the strongest down, so the first place at which one is met is the last at which it

@@ -3,6 +3,8 @@
 #include "gvz/package/reader/ObjectDefinitionReader.h"
 
 #include <map>
+#include <span>
+#include <string_view>
 #include <unordered_set>
 
 namespace GVZToolkit {
@@ -32,11 +34,11 @@ public:
     /// Offers `container` the instance's properties, without ownership and weakest first: the shared sets of its
     /// object, the object's own, the instance's shared sets, the instance's own. A set comes after the sets that it
     /// includes, and one that is reached twice at its last place only. The object counts once it is linked. With
-    /// `wanted`, only the properties whose names it takes are offered, which is what the whole offer would leave of
-    /// them.
+    /// `names`, only the properties of those names are offered, which is what the whole offer would leave of them, at
+    /// a cost of what is found rather than of all that the sources hold.
     GVZPropertyContainer& getInstanceProperties(const GVZDefinedObjectInstance& instance,
                                                 GVZPropertyContainer& container,
-                                                bool (*wanted)(const GVZString& name) = nullptr) const;
+                                                std::span<const std::u16string_view> names = {}) const;
     /// The same into a new container, which holds copies.
     std::unique_ptr<GVZPropertyContainer> getInstanceProperties(const GVZDefinedObjectInstance& instance) const;
 
@@ -45,6 +47,8 @@ private:
     struct _tPropertySet
     {
         tPropertyList properties;
+        /// The places of the properties in order of name and category, and of those of one key in the list's order.
+        std::vector<std::size_t> byName;
         std::vector<const _tPropertySet*> references;
     };
 

@@ -29,6 +29,14 @@ GVZString valuesByKey(const GVZPropertyContainer& container, const GVZString& ca
     return values;
 }
 
+GVZString valuesOfName(const GVZPropertyContainer& container, std::u16string_view name)
+{
+    GVZString values;
+    for (const GVZProperty* property : container.findPropertiesNamed(name))
+        values.append(property->value());
+    return values;
+}
+
 GVZPropertyContainer* addOwned(GVZPropertyContainer& parent, const GVZString& id = {})
 {
     parent.addPropertyContainer(std::make_unique<GVZPropertyContainer>(id));
@@ -87,6 +95,24 @@ TEST_P(PropertyContainerOfSize, FindsByCategoryAndNameAndKeepsBothOrders)
     EXPECT_EQ(container.findProperty(u"99", u"F") != nullptr, GetParam() == 100);
 }
 
+TEST_P(PropertyContainerOfSize, FindsANameInEveryCategoryInOrderOfCategory)
+{
+    container.addPropertyByValues(u"a", u"1", u"Y");
+    GVZProperty* removed = container.addPropertyByValues(u"a", u"2", u"X");
+    container.addPropertyByValues(u"a", u"3");
+    container.addPropertyByValues(u"b", u"4", u"X");
+    container.addPropertyByValues(u"A", u"6", u"W");
+    EXPECT_EQ(valuesOfName(container, u"a"), u"321");
+
+    container.addPropertyByValues(u"a", u"5", u"W");
+    EXPECT_EQ(valuesOfName(container, u"a"), u"3521");
+    container.removeProperty(removed, true);
+    container.addPropertyByValues(u"a", u"7", u"Y");
+    EXPECT_EQ(valuesOfName(container, u"a"), u"357");
+    EXPECT_EQ(valuesOfName(container, u"c"), u"");
+    EXPECT_EQ(container.findPropertiesNamed(u"42").size(), GetParam() == 100 ? 1U : 0U);
+}
+
 TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
 {
     container.addPropertyByValues(u"b", u"1", u"Y");
@@ -95,9 +121,11 @@ TEST_P(PropertyContainerOfSize, IsReadByManyThreadsAtOnceAfterAChange)
     {
         std::vector<std::jthread> readers;
         for (GVZString& values : seen)
-            readers.emplace_back([&] { values = valuesByKey(container, u"Y") + valuesByKey(container); });
+            readers.emplace_back([&] {
+                values = valuesByKey(container, u"Y") + valuesByKey(container) + valuesOfName(container, u"a");
+            });
     }
-    EXPECT_THAT(seen, testing::Each(GVZString(u"2121")));
+    EXPECT_THAT(seen, testing::Each(GVZString(u"21212")));
 }
 
 TEST(PropertyContainer, WalksManyKeysInOrderOfCategoryAndName)

@@ -130,6 +130,16 @@ GVZProperty* GVZPropertyContainer::findProperty(const GVZString& name, const GVZ
     return position == GVZPropertySlots::kNone ? nullptr : m_slots[position].property;
 }
 
+std::vector<GVZProperty*> GVZPropertyContainer::findPropertiesNamed(std::u16string_view name) const
+{
+    std::vector<GVZProperty*> found;
+    for (const Position position : m_slots.named(name)) {
+        if (GVZProperty* property = m_slots[position].property)
+            found.push_back(property);
+    }
+    return found;
+}
+
 std::unique_ptr<GVZPropertyContainer::PropertyKVIterator>
 GVZPropertyContainer::getProperties(const GVZString& category) const
 {

@@ -31,6 +31,9 @@ public:
     virtual const GVZString& id() const { return m_id; }
 
     virtual GVZProperty* findProperty(const GVZString& name, const GVZString& category = {}) const;
+    /// The property of this name in each category that has one, in order of category. A large container sorts its
+    /// names for the first search after a change, and each search after that costs what it finds.
+    std::vector<GVZProperty*> findPropertiesNamed(std::u16string_view name) const;
     /// One category in order of name, or null if it never had a property; for the empty category, all properties in
     /// order of category and name. The iterator borrows the container, and survives the removal of properties.
     virtual std::unique_ptr<PropertyKVIterator> getProperties(const GVZString& category = {}) const;

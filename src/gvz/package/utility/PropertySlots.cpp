@@ -5,6 +5,7 @@
 #include <bit>
 #include <functional>
 #include <mutex>
+#include <numeric>
 
 namespace GVZToolkit {
 
@@ -71,7 +72,7 @@ auto GVZPropertySlots::insert(const GVZString& category, const GVZString& name, 
     const auto position = static_cast<Position>(m_slots.size());
     m_slots.push_back({&category, &name});
     if (m_order)
-        m_order->current = false;
+        m_order->forget();
     if (!m_table.empty())
         place(position, hashOf(category.view(), name.view()));
     return position;
@@ -90,7 +91,7 @@ void GVZPropertySlots::removeAdded() noexcept
     }
     m_slots.pop_back();
     if (m_order)
-        m_order->current = false;
+        m_order->forget();
 }
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::inOrderOfKey(const GVZString* category) const
@@ -105,17 +106,62 @@ std::vector<GVZPropertySlots::Position> GVZPropertySlots::inOrderOfKey(const GVZ
     return positions;
 }
 
-const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
+std::vector<GVZPropertySlots::Position> GVZPropertySlots::named(std::u16string_view name) const
 {
-    if (!m_order->current.load(std::memory_order_acquire)) {
+    const auto categoryOf = [this](Position position) { return m_slots[position].category->view(); };
+    std::vector<Position> positions;
+    if (!m_order) {
+        for (Position position = 0; position < m_slots.size(); ++position) {
+            if (m_slots[position].name->view() == name)
+                positions.push_back(position);
+        }
+        std::ranges::sort(positions, std::less(), categoryOf);
+        return positions;
+    }
+    const auto nameOf = [this](Position position) { return m_slots[position].name->view(); };
+    const auto [first, last] = std::ranges::equal_range(orderOfName(), name, std::less(), nameOf);
+    return {first, last};
+}
+
+namespace {
+
+/// Sorts `positions` once after a change, under the lock that all containers share: readers may come on any thread.
+template <class Sort>
+const std::vector<GVZPropertySlots::Position>& kept(std::atomic<bool>& current,
+                                                    std::vector<GVZPropertySlots::Position>& positions, Sort sort)
+{
+    if (!current.load(std::memory_order_acquire)) {
         static std::mutex sorting;
         const std::lock_guard lock(sorting);
-        if (!m_order->current.load(std::memory_order_relaxed)) {
-            m_order->positions = sorted(nullptr);
-            m_order->current.store(true, std::memory_order_release);
+        if (!current.load(std::memory_order_relaxed)) {
+            positions = sort();
+            current.store(true, std::memory_order_release);
         }
     }
-    return m_order->positions;
+    return positions;
+}
+
+} // namespace
+
+const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::order() const
+{
+    return kept(m_order->current, m_order->positions, [this] { return sorted(nullptr); });
+}
+
+const std::vector<GVZPropertySlots::Position>& GVZPropertySlots::orderOfName() const
+{
+    return kept(m_order->namesCurrent, m_order->byName, [this] {
+        std::vector<Position> positions(m_slots.size());
+        std::iota(positions.begin(), positions.end(), Position{0});
+        std::ranges::sort(positions, [this](Position a, Position b) {
+            const Slot& one = m_slots[a];
+            const Slot& other = m_slots[b];
+            if (const auto order = one.name->view() <=> other.name->view(); order != 0)
+                return order < 0;
+            return one.category->view() < other.category->view();
+        });
+        return positions;
+    });
 }
 
 std::vector<GVZPropertySlots::Position> GVZPropertySlots::sorted(const GVZString* category) const

@@ -44,6 +44,8 @@ public:
 
     /// The positions of the slots of one category, or of all for null, in order of category and name.
     std::vector<Position> inOrderOfKey(const GVZString* category) const;
+    /// The positions of the slots of this name, in order of category.
+    std::vector<Position> named(std::u16string_view name) const;
     /// Whether a slot holds a property of the category, or of any for null.
     static bool isOf(const Slot& slot, const GVZString* category) noexcept;
 
@@ -73,15 +75,25 @@ private:
     /// Enters the slot in the table, which has room.
     void place(Position position, std::uint32_t hash) noexcept;
 
-    /// The order of key of all the slots, which a few are sorted in afresh each time.
+    /// The order of key of all the slots, which a few are sorted in afresh each time, and their order of name and
+    /// then category, which is sorted only once somebody looks for a name.
     struct tOrder
     {
         std::atomic<bool> current = false;
         std::vector<Position> positions;
+        std::atomic<bool> namesCurrent = false;
+        std::vector<Position> byName;
+
+        void forget() noexcept
+        {
+            current = false;
+            namesCurrent = false;
+        }
     };
 
     std::vector<Position> sorted(const GVZString* category) const;
     const std::vector<Position>& order() const;
+    const std::vector<Position>& orderOfName() const;
 
     std::vector<Slot> m_slots;
     /// By hash, with linear probing. Empty while the slots are few.
