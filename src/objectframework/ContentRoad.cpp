@@ -13,6 +13,8 @@
 #include "objectframework/ObservableFactory.h"
 #include "objectframework/TreeBuilding.h"
 
+#include <algorithm>
+
 namespace ObjectFramework {
 
 using namespace GVZToolkit;
@@ -28,13 +30,15 @@ public:
         // cost their number times the nodes'.
         if (m_manager) {
             for (const auto& [id, content] : m_manager->contents()) {
-                if (holdsElements(*content))
+                if (const std::size_t count = elementCount(*content); count != 0) {
                     m_searched.push_back(content);
+                    m_unindexed += count;
+                }
             }
         }
     }
 
-    InstanceTreeNode::Subtree enter(const GVZContentPresentationNode& source) const
+    InstanceTreeNode::Subtree enter(const GVZContentPresentationNode& source)
     {
         if (!m_manager)
             return nullptr;
@@ -55,26 +59,56 @@ public:
     static void leave(const GVZContentPresentationNode&) {}
 
 private:
-    GVZContentElement* referencedElement(const GVZContentPresentationNode& source) const
+    /// The first content that has an element of the id gives it, as its getElement() would. Each node searching every
+    /// content would cost their number times the nodes', so once the searches have cost as much as an index of all
+    /// the elements would, the index answers.
+    GVZContentElement* referencedElement(const GVZContentPresentationNode& source)
     {
         const auto* reference = dynamic_cast<const GVZContentPresentationReferenceNode*>(&source);
         if (!reference || reference->contentElementRefs().empty())
             return nullptr;
+        const GVZString& id = reference->contentElementRefs();
+        if (m_indexed)
+            return m_index.lookup(id);
+
+        // With a single content there is nothing to index.
+        if (m_searched.size() > 1) {
+            m_unindexed -= std::min(m_unindexed, m_searched.size());
+            if (m_unindexed == 0) {
+                for (const GVZContent* content : m_searched)
+                    indexElementsOf(*content);
+                m_indexed = true;
+                return m_index.lookup(id);
+            }
+        }
         for (const GVZContent* content : m_searched) {
-            if (GVZContentElement* element = content->getElement(reference->contentElementRefs()))
+            if (GVZContentElement* element = content->getElement(id))
                 return element;
         }
         return nullptr;
     }
 
-    static bool holdsElements(const GVZContent& content) noexcept
+    void indexElementsOf(const GVZContent& content)
     {
-        return !content.objects().empty() || !content.groups().empty() || !content.entities().empty() ||
-               !content.features().empty() || !content.classes().empty();
+        m_index.insertMissing(content.objects());
+        m_index.insertMissing(content.groups());
+        m_index.insertMissing(content.entities());
+        m_index.insertMissing(content.features());
+        m_index.insertMissing(content.classes());
+    }
+
+    static std::size_t elementCount(const GVZContent& content) noexcept
+    {
+        return content.objects().size() + content.groups().size() + content.entities().size() +
+               content.features().size() + content.classes().size();
     }
 
     GVZContentManager* m_manager;
     std::vector<const GVZContent*> m_searched; // in the order of their ids
+    /// What searches may still cost before the index is made: the number of the elements.
+    std::size_t m_unindexed = 0;
+    bool m_indexed = false;
+    IDIndex<GVZContentElement> m_index;
 };
 
 void cacheInstances(GVZSection& section, const GVZString& role, ObservableCache* cache)

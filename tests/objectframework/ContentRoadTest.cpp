@@ -282,5 +282,56 @@ TEST(ContentRoadTest, AVeryLongChainOfGroupsIsWalked)
     EXPECT_THAT(graphicsIDsOf(observe(sheet, u"0").get(), sheet.section), ElementsAre(2));
 }
 
+TEST(ContentRoadTest, ANodeTakesTheElementOfTheFirstContentThatHasOne)
+{
+    // Contents in order of id, and in each objects, groups, entities, features and classes, however many nodes ask.
+    const std::pair<const char*, std::string> contents[] = {
+        {"c1", "<Entities><Entity id='e1'/><Entity id='dup'/></Entities>"
+               "<Objects><Object id='both' entityRef='e1'/></Objects><Groups><Group id='both'/></Groups>"},
+        {"c3", "<Entities><Entity id='e3'/></Entities><Objects><Object id='last' entityRef='e3'/></Objects>"},
+        {"c2", "<Classes><Class id='kind'/><Class id='dup'/></Classes><Features><Feature id='kind'/></Features>"
+               "<Entities><Entity id='e2'/></Entities><Objects><Object id='dup' entityRef='e2'/></Objects>"},
+    };
+    const struct
+    {
+        const char* reference;
+        const char16_t* content; // null for none
+    } cases[] = {
+        {"dup", u"c1"}, {"both", u"c1"}, {"kind", u"c2"}, {"last", u"c3"}, {"e2", u"c2"}, {"none", nullptr},
+    };
+    PackageBuilder builder;
+    std::string listed, resources, nodes;
+    for (const auto& [id, library] : contents) {
+        const std::string name(id);
+        listed += "<Content contentId='" + name + "' href='" + name + ".content.xml'/>";
+        resources += "<Resource role='content definition' mime='text/xml' contentIds='" + name + "' href='s/" + name +
+                     "' objectId='" + name + "' parentObjectId='R'/>";
+        builder.add(name + ".content.xml", "<Content>" + library + "</Content>").add("s/" + name, instances(""));
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& row : cases)
+            nodes += "<ReferenceNode label='n' contentElementRefs='" + std::string(row.reference) + "'/>";
+    }
+    builder.manifestChildren("<Contents>" + listed + "</Contents>")
+        .section({.name = "s",
+                  .descriptor = "<Page><Resources>" + resources +
+                                "<ContentPresentationResource role='content presentation' mime='text/xml' "
+                                "href='s/p'/></Resources></Page>"})
+        .add("s/p", "<ContentPresentation><Presentations><Presentation id='P'><Views><View><Nodes>" + nodes +
+                        "</Nodes></View></Views></Presentation></Presentations></ContentPresentation>");
+    const Sheet sheet(builder);
+    const auto tree = build(sheet, u"P", u"", nullptr);
+    GVZContentManager* manager = sheet.section->getContentManager();
+    auto& nodesBuilt = tree->getRoot()->getChildren();
+    ASSERT_EQ(nodesBuilt.size(), 3 * std::size(cases));
+    for (std::size_t i = 0; i < nodesBuilt.size(); ++i) {
+        const auto& row = cases[i % std::size(cases)];
+        const auto* observable = dynamic_cast<ObservableContentElement*>(nodesBuilt.value(i)->getObservable());
+        const GVZContentElement* expected =
+            row.content ? manager->getContent(row.content)->getElement(GVZString(row.reference)) : nullptr;
+        EXPECT_EQ(observable ? observable->item() : nullptr, expected) << i << ' ' << row.reference;
+    }
+}
+
 } // namespace
 } // namespace ObjectFramework

@@ -49,9 +49,10 @@ public:
     }
 
     /// Adds the elements of `other` whose ids this index lacks.
-    void insertMissing(const IDIndex& other)
+    template <class Other>
+    void insertMissing(const IDIndex<Other>& other)
     {
-        for (const Entry& entry : other.m_entries) {
+        for (const auto& entry : other.m_entries) {
             if (entry.element && !lookup(entry.id))
                 insert(entry.id, *entry.element);
         }
@@ -71,6 +72,9 @@ public:
     }
 
 private:
+    template <class>
+    friend class IDIndex;
+
     static constexpr std::uint32_t kNoEntry = UINT32_MAX;
     static constexpr std::size_t kFirstSlotCount = 16;
 
