@@ -4,6 +4,7 @@
 #include "evarncore/messages/LoadMessages.h"
 #include "evarncore/messages/SectionMessages.h"
 #include "gvz/package/Section.h"
+#include "support/ForwardedCollection.h"
 
 #include <future>
 #include <optional>
@@ -293,36 +294,30 @@ TEST(LoaderTest, AnAbortAfterTheLoadHasRecordedItsSuccessFindsNothingToStop)
 
 /// The host's collection of a load's resources, which claims the most items that a count can hold, always or only when
 /// it is first asked. It answers for the items that it has, fails for the others, and notes every index asked for.
-class ClaimingCollection final : public ComObject<IZrCollection>
+class ClaimingCollection final : public ForwardedCollection
 {
 public:
-    ClaimingCollection(CComPtr<IZrCollection> items, bool always) : m_items(std::move(items)), m_always(always) {}
+    ClaimingCollection(CComPtr<IZrCollection> items, bool always)
+        : ForwardedCollection(std::move(items)), m_always(always)
+    {}
 
     HRESULT get_Count(std::int32_t* count) override
     {
         if (!std::exchange(m_claims, m_always))
-            return m_items->get_Count(count);
+            return ForwardedCollection::get_Count(count);
         *count = std::numeric_limits<std::int32_t>::max();
         return S_OK;
     }
     HRESULT get_Item(VARIANT indexOrKey, IDispatch** item) override
     {
         asked.push_back(indexOrKey.lVal);
-        return m_items->get_Item(indexOrKey, item);
+        return ForwardedCollection::get_Item(indexOrKey, item);
     }
-    HRESULT get_Key(std::int32_t index, BSTR* key) override { return m_items->get_Key(index, key); }
-    HRESULT get_Index(BSTR key, std::int32_t* index) override { return m_items->get_Index(key, index); }
-    HRESULT get_Keyed(VARIANT_BOOL* keyed) override { return m_items->get_Keyed(keyed); }
-    HRESULT put_Keyed(VARIANT_BOOL keyed) override { return m_items->put_Keyed(keyed); }
-    HRESULT Add(IUnknown* item, BSTR key) override { return m_items->Add(item, key); }
-    HRESULT Remove(std::int32_t index) override { return m_items->Remove(index); }
-    HRESULT RemoveAll() override { return m_items->RemoveAll(); }
     HRESULT Find(VARIANT indexOrKey, IDispatch** item) override { return get_Item(indexOrKey, item); }
 
     std::vector<std::int32_t> asked;
 
 private:
-    CComPtr<IZrCollection> m_items;
     bool m_always;
     bool m_claims = true;
 };

@@ -2,6 +2,7 @@
 #include "host/pageobjects/Font.h"
 #include "objectframework/Observable.h"
 #include "pageobjects/Font.h"
+#include "support/ForwardedCollection.h"
 
 #include <array>
 #include <functional>
@@ -54,32 +55,22 @@ protected:
 
 /// A collection that hands each call on to another, and runs `then` once it holds `items` items: what another thread
 /// may do while a request gathers nodes.
-class InterruptedCollection final : public ComObject<IZrCollection>
+class InterruptedCollection final : public ForwardedCollection
 {
 public:
     InterruptedCollection(CComPtr<IZrCollection> inner, std::int32_t items, std::function<void()> then)
-        : m_inner(std::move(inner)), m_items(items), m_then(std::move(then))
+        : ForwardedCollection(std::move(inner)), m_items(items), m_then(std::move(then))
     {}
 
-    HRESULT get_Count(std::int32_t* count) override { return m_inner->get_Count(count); }
-    HRESULT get_Item(VARIANT indexOrKey, IDispatch** item) override { return m_inner->get_Item(indexOrKey, item); }
-    HRESULT get_Key(std::int32_t index, BSTR* key) override { return m_inner->get_Key(index, key); }
-    HRESULT get_Index(BSTR key, std::int32_t* index) override { return m_inner->get_Index(key, index); }
-    HRESULT get_Keyed(VARIANT_BOOL* keyed) override { return m_inner->get_Keyed(keyed); }
-    HRESULT put_Keyed(VARIANT_BOOL keyed) override { return m_inner->put_Keyed(keyed); }
     HRESULT Add(IUnknown* item, BSTR key) override
     {
-        const HRESULT added = m_inner->Add(item, key);
-        if (countOf(m_inner.get()) == m_items)
+        const HRESULT added = ForwardedCollection::Add(item, key);
+        if (countOf(&inner()) == m_items)
             m_then();
         return added;
     }
-    HRESULT Remove(std::int32_t index) override { return m_inner->Remove(index); }
-    HRESULT RemoveAll() override { return m_inner->RemoveAll(); }
-    HRESULT Find(VARIANT indexOrKey, IDispatch** item) override { return m_inner->Find(indexOrKey, item); }
 
 private:
-    CComPtr<IZrCollection> m_inner;
     std::int32_t m_items;
     std::function<void()> m_then;
 };
