@@ -9,7 +9,8 @@
 // the host writes to its output or error would reach the file, and what it reads from its input would come from it;
 // it takes such a number only when no higher one is free.
 
-/// As open() with the same arguments; -1 on failure, with the reason in errno. Allocates nothing.
+/// As open() with the same arguments: the caller owns the descriptor and closes it. -1 on failure, with the reason in
+/// errno. Allocates nothing.
 int openDescriptor(const char* name, int flags, mode_t mode = 0) noexcept;
 
 /// The whole file, which may be one that the system makes as it is read and so tells no size; empty when it cannot be
