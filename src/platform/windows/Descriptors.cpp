@@ -8,7 +8,11 @@
 
 int openDescriptor(const char* name, int flags, mode_t mode) noexcept
 {
-    const int descriptor = open(name, flags | O_CLOEXEC, mode);
+    return keptOffTheStandardDescriptors(open(name, flags | O_CLOEXEC, mode));
+}
+
+int keptOffTheStandardDescriptors(int descriptor) noexcept
+{
     if (descriptor < 0 || descriptor > STDERR_FILENO)
         return descriptor;
     const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);

@@ -1,5 +1,7 @@
 #include "platform/windows/StructuredException.h"
 
+#include "platform/windows/Descriptors.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gnu/libc-version.h>
@@ -332,6 +334,8 @@ bool IsBadReadPtr(const void* address, std::size_t bytes) noexcept
     std::array<int, 2> ends{};
     if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
+    for (int& end : ends)
+        end = keptOffTheStandardDescriptors(end);
     std::array<char, PIPE_BUF> chunk; // what an empty pipe always takes whole
     bool bad = false;
     for (std::size_t done = 0; !bad && done < bytes; done += chunk.size()) {

@@ -1,14 +1,17 @@
 #include "platform/windows/StructuredException.h"
 
 #include "support/Crash.h"
+#include "support/Descriptors.h"
 
 #include <gtest/gtest.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <thread>
@@ -39,6 +42,29 @@ TEST(IsBadReadPtr, FindsAnUnreadableByteWhereverItLiesInTheRange)
         EXPECT_EQ(IsBadReadPtr(memory + row.offset, row.bytes), row.bad) << row.offset << " + " << row.bytes;
     EXPECT_TRUE(IsBadReadPtr(nullptr, 1));
     munmap(mapping, 3 * page);
+}
+
+// A host that has closed its standard descriptors may still write to its output and read its input, on another thread
+// while the address is tested: the pipe that tests it must not answer to their numbers.
+TEST(IsBadReadPtr, KeepsItsPipeOffTheStandardDescriptorsThatTheHostHasClosed)
+{
+    const auto testWithTheStandardDescriptorsClosed = [] {
+        for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            close(standard);
+        const char byte = 0;
+        std::vector<TestSupport::SeenDescriptor> used;
+        {
+            const TestSupport::DescriptorWatch watch;
+            if (IsBadReadPtr(&byte, 1))
+                _exit(EXIT_FAILURE);
+            used = watch.used();
+        }
+        // None seen stands for a number below all others.
+        _exit(used.empty() ? 0 : std::ranges::min(used, {}, &TestSupport::SeenDescriptor::number).number);
+    };
+    EXPECT_EXIT(
+        testWithTheStandardDescriptorsClosed(),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) > STDERR_FILENO; }, "");
 }
 
 struct Translated
