@@ -1,5 +1,7 @@
 #include "platform/windows/NamedMutex.h"
 
+#include "platform/windows/Descriptors.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,7 +12,8 @@
 
 // The mutex is a name in the kernel's abstract socket namespace, to which only one socket can be bound at a time.
 
-NamedMutex::NamedMutex(std::string_view name) noexcept : m_socket(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+NamedMutex::NamedMutex(std::string_view name) noexcept
+    : m_socket(keptOffTheStandardDescriptors(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)))
 {
     name.copy(m_name.data(), m_name.size());
 }
