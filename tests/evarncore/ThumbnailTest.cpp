@@ -246,18 +246,10 @@ TEST(TempFilesTest, AnExtractionWritesTheFileThatItMadeWhateverTakesItsNameMeanw
     namespace fs = std::filesystem;
     const TempFolder folder;
     const fs::path kept = folder.write("kept", "the user's").name().toUTF8();
-    const fs::path temporary = std::getenv("TMPDIR");
-    bool replaced = false;
-    const DescriptorWatch watch([&](const SeenDescriptor& made) {
-        if (!replaced && fs::path(made.name).parent_path() == temporary) {
-            fs::remove(made.name);
-            fs::create_symlink(kept, made.name);
-            replaced = true;
-        }
-    });
+    const LinkInPlaceOfATemporaryFile link(kept);
     std::array<char16_t, MAX_PATH> name{};
     EXPECT_TRUE(ZrUtil::writeStreamToTempFile(streamOver("the resource's").get(), name.data()));
-    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(link.replaced());
     EXPECT_EQ(readFile(kept), "the user's");
 }
 

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 // The program's own definitions come before the C library's, for the calls of every library that it loads too. Each
@@ -40,6 +41,12 @@ public:
     Inside& operator=(const Inside&) = delete;
     ~Inside() { t_inside = false; }
 };
+
+std::filesystem::path temporaryFolder()
+{
+    const char* configured = std::getenv("TMPDIR");
+    return configured && *configured ? configured : "/tmp";
+}
 
 bool watching() noexcept
 {
@@ -155,6 +162,16 @@ std::vector<SeenDescriptor> DescriptorWatch::used() const
     const std::scoped_lock lock(g_seen.mutex);
     return g_seen.uses;
 }
+
+LinkInPlaceOfATemporaryFile::LinkInPlaceOfATemporaryFile(std::filesystem::path target)
+    : m_watch([this, target = std::move(target), folder = temporaryFolder()](const SeenDescriptor& made) {
+          if (!m_replaced && std::filesystem::path(made.name).parent_path() == folder) {
+              std::filesystem::remove(made.name);
+              std::filesystem::create_symlink(target, made.name);
+              m_replaced = true;
+          }
+      })
+{}
 
 int descriptorOf(const std::filesystem::path& file)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +33,21 @@ public:
 
     std::vector<SeenDescriptor> opened() const;
     std::vector<SeenDescriptor> used() const;
+};
+
+/// While it lives, the first file that the process opens in the temporary folder (TMPDIR) loses its name to a link to
+/// `target` as soon as it is open, as it may to anyone else who can write in that folder.
+class LinkInPlaceOfATemporaryFile
+{
+public:
+    explicit LinkInPlaceOfATemporaryFile(std::filesystem::path target);
+
+    /// Whether a file was opened there and replaced.
+    bool replaced() const noexcept { return m_replaced; }
+
+private:
+    std::atomic<bool> m_replaced = false;
+    DescriptorWatch m_watch;
 };
 
 /// The lowest number under which the process has the file open; -1 when it has none.

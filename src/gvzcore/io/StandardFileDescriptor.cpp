@@ -1,6 +1,7 @@
 #include "gvzcore/io/StandardFileDescriptor.h"
 
 #include "gvzcore/Exception.h"
+#include "gvzcore/Memory.h"
 
 namespace GVZCore {
 
@@ -8,6 +9,17 @@ GVZStandardFileDescriptor::GVZStandardFileDescriptor(GVZFile file, std::uint32_t
                                                      std::uint32_t disposition) noexcept
     : GVZFileDescriptor(std::move(file)), m_access(access), m_disposition(disposition)
 {}
+
+std::unique_ptr<GVZStandardFileDescriptor> GVZStandardFileDescriptor::duplicate() const
+{
+    requireOpen();
+    auto copy = allocate<GVZStandardFileDescriptor>(u"Failed to allocate new standard file descriptor", file(),
+                                                    m_access, OPEN_EXISTING);
+    copy->m_handle = DuplicateHandle(m_handle);
+    if (!copy->m_handle)
+        throw GVZIOException(u"Failed to open file");
+    return copy;
+}
 
 void GVZStandardFileDescriptor::open()
 {

@@ -3,6 +3,7 @@
 #include "gvzcore/io/FileDescriptor.h"
 #include "platform/windows/File.h"
 
+#include <memory>
 #include <source_location>
 
 namespace GVZCore {
@@ -13,6 +14,10 @@ class GVZStandardFileDescriptor : public GVZFileDescriptor
 public:
     /// `access` and `disposition` are those of CreateFileW().
     GVZStandardFileDescriptor(GVZFile file, std::uint32_t access, std::uint32_t disposition) noexcept;
+
+    /// Another descriptor, open on the file that this one holds open, whatever its name leads to by now: with the same
+    /// access, and a position of its own at the start of the file. The file does not have to exist under its name.
+    std::unique_ptr<GVZStandardFileDescriptor> duplicate() const;
 
     void open() override;
     void close() override;

@@ -87,6 +87,13 @@ void CloseHandle(FileHandle& file) noexcept
     file = FileHandle();
 }
 
+FileHandle DuplicateHandle(const FileHandle& file) noexcept
+{
+    FileHandle copy;
+    Access::descriptor(copy) = keptOffTheStandardDescriptors(fcntl(Access::descriptor(file), F_DUPFD_CLOEXEC, 0));
+    return copy;
+}
+
 bool ReadFile(FileHandle& file, void* buffer, std::size_t bytes, std::size_t* done) noexcept
 {
     return transfer(FileTransfer::kRead, pread, file, static_cast<char*>(buffer), bytes, *done);

@@ -44,6 +44,10 @@ private:
 /// takes the number of a standard descriptor only when no higher one is free.
 FileHandle CreateFileW(const char16_t* name, std::uint32_t access, std::uint32_t disposition) noexcept;
 void CloseHandle(FileHandle& file) noexcept;
+/// Another handle on the file that `file` holds, whatever its name leads to by now, with the same access and a pointer
+/// of its own at the start; none on failure. Like one that CreateFileW() makes, it takes the number of a standard
+/// descriptor only when no higher one is free.
+FileHandle DuplicateHandle(const FileHandle& file) noexcept;
 
 /// `*done` falls short of `bytes` only at the end of the file.
 bool ReadFile(FileHandle& file, void* buffer, std::size_t bytes, std::size_t* done) noexcept;

@@ -210,6 +210,21 @@ TEST(TempFile, IsWrittenThenReadByIndependentStreamsThatOutliveIt)
     EXPECT_EQ(readAll(*second), "secret");
 }
 
+// Others may write in the temporary folder, and replace the name of a file that was just made with a link to a file of
+// the user's: what is read back is what was written, never what such a link leads to.
+TEST(TempFile, ReadsBackTheFileThatItMadeWhateverTakesItsNameMeanwhile)
+{
+    const TempFolder folder;
+    const fs::path kept = folder.write("kept", "the user's").name().toUTF8();
+    const LinkInPlaceOfATemporaryFile link(kept);
+    const auto file = GVZTempFile::Create(u"thumb", true);
+    file->getOutputStream().write("ours", 4);
+    const auto input = file->getInputStream();
+    EXPECT_TRUE(link.replaced());
+    EXPECT_EQ(readAll(*input), "ours");
+    EXPECT_EQ(readFile(kept), "the user's");
+}
+
 TEST(TempFile, StaysWhenAskedAndInsideItsFolderWhateverThePrefix)
 {
     const TempFolder folder;
