@@ -99,8 +99,8 @@ public:
     /// Empties the scene, so that the next load starts from scratch. S_FALSE without a scene. Not during a load.
     virtual HRESULT clearScene() = 0;
     /// Makes the section's graphics known to its observable cache, and builds and announces the markup tree. It runs by
-    /// itself when the section becomes ready, except in a temporary document. S_FALSE after the first time; a failure
-    /// shows only when the markup tree is asked for.
+    /// itself when the section becomes ready, except in a temporary document. S_FALSE once the first call has begun,
+    /// also to a handler of the markups that it announces; a failure shows only when the markup tree is asked for.
     virtual HRESULT registerGraphicResources() = 0;
     /// A sheet has nothing to do: S_OK.
     virtual HRESULT prepareForDisplay() = 0;

@@ -235,6 +235,24 @@ TEST(MarkupsTest, AHandlerCanEndTheAnnouncements)
     }
 }
 
+TEST(MarkupsTest, AHandlerOfAFoundMarkupThatRegistersAgainFindsTheRegistrationUnderWay)
+{
+    // Once the sheet is loaded, a registration shows the marks and redraws.
+    OpenPackage package(temporary(markedUp()));
+    ASSERT_EQ(package.load(), S_OK);
+    package->setMarkupStatusDisplay(true);
+    package->setMarkupVisible(true);
+    std::vector<HRESULT> again;
+    package.on<MarkupFoundMessage>([&](auto&) { again.push_back(package->registerGraphicResources()); });
+    int draws = 0;
+    package.on<BeginDrawMessage>([&](auto&) { ++draws; });
+
+    EXPECT_EQ(package->registerGraphicResources(), S_OK);
+    EXPECT_THAT(again, ElementsAre(S_FALSE, S_FALSE));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(package->registerGraphicResources(), S_FALSE);
+}
+
 TEST(MarkupsTest, BrokenMarkupsShowOnlyWhenTheirTreeIsAskedFor)
 {
     OpenPackage package(temporary(markedUp("<Instance")));

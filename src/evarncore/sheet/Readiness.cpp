@@ -25,7 +25,9 @@ HRESULT ZrEVarnSectionImp::registerGraphicResources()
     bool marked = false;
     {
         const std::lock_guard held(m_markupTree.lock);
-        if (m_state.has(SectionState::kGraphicResourcesRegistered))
+        // Raised in one step with the test, before the work: that announces the markups, and a handler that registers
+        // again, on this thread that the lock lets in, must find the work under way.
+        if (m_state.testAndSet(SectionState::kGraphicResourcesRegistered))
             return S_FALSE;
 
         ignoringFailure([&] {
@@ -34,7 +36,6 @@ HRESULT ZrEVarnSectionImp::registerGraphicResources()
             if (m_state.has(SectionState::kLoaded))
                 marked = _showMarkupVisibility();
         });
-        m_state.set(SectionState::kGraphicResourcesRegistered);
     }
     // As with every change of the marks, the redraw waits until the lock is left.
     if (marked)
