@@ -150,8 +150,8 @@ public:
     /// resources, `hostObject` receives the new one's page object, and what it held is released. Not during a load.
     virtual HRESULT addMarkupResource(GVZToolkit::GVZResource* resource, GVZToolkit::GVZResource* parent,
                                       IDispatch** hostObject, std::uint64_t* addResult) = 0;
-    /// Takes `resource` out of the section; `index` receives the place that it had among the loaded resources. Not
-    /// during a load.
+    /// Takes `resource` out of the section; `index` receives the place that it had among the loaded resources, 0 for
+    /// none, and stays 0xFFFFFFFF before a load and when the call fails. Not during a load.
     virtual HRESULT removeMarkupResource(GVZToolkit::GVZResource* resource, std::uint32_t* index,
                                          bool deleteResource) = 0;
     /// The box (x1, y1, x2, y2) in paper units that the observable's nodes cover. When `found` is true on entry, the

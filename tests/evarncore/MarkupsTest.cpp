@@ -408,6 +408,23 @@ TEST(MarkupsTest, AReplacedMarkupIsTheCallersAndCannotTakeItsSuccessorAway)
     EXPECT_EQ(item, object);
 }
 
+TEST(MarkupsTest, AMarkupThatCannotBeRemovedHadNoPlace)
+{
+    // The section refuses the replaced markup, whose href is now its successor's, which keeps its place.
+    Succession succession;
+    auto& [package, loaded, notes, successor, object, replaced] = succession;
+    ASSERT_EQ(loaded, S_OK);
+    ASSERT_EQ(succession.addSuccessor(), S_OK);
+    const std::unique_ptr<GVZResource> returned(notes);
+
+    std::uint32_t index = 0;
+    ASSERT_EQ(package->removeMarkupResource(notes, &index, true), E_FAIL);
+    EXPECT_EQ(index, 0xFFFFFFFF);
+    ASSERT_EQ(package->removeMarkupResource(successor, &index, /*deleteResource=*/false), S_OK);
+    const std::unique_ptr<GVZResource> removed(successor);
+    EXPECT_EQ(index, 2U);
+}
+
 TEST(MarkupsTest, AReplacedMarkupLeavesNoPageObjectBehindWhenItsSuccessorGetsNone)
 {
     Succession succession;

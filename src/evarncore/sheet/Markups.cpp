@@ -200,13 +200,14 @@ HRESULT ZrEVarnSectionImp::removeMarkupResource(GVZResource* resource, std::uint
     return guarded([&] {
         const CComPtr<IZrCollection> loaded = m_resourceCollection.copy();
         std::int32_t place = 0;
-        if (loaded) {
+        if (loaded)
             throwIfFailed(loaded->get_Index(CComBSTR(resource->href().view()).get(), &place));
-            *index = static_cast<std::uint32_t>(place);
-        }
-        // The section goes first: it refuses a resource whose href is now another's, and that one keeps its object.
+        // The section goes first: it refuses a resource whose href is now another's, and that one keeps its object and
+        // its place, which the caller must not take for this one's.
         if (GVZSection* section = getToolkitSection())
             section->removeResource(*resource, deleteResource);
+        if (loaded)
+            *index = static_cast<std::uint32_t>(place);
         if (place > 0)
             loaded->Remove(place);
         return S_OK;
