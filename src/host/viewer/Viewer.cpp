@@ -32,6 +32,30 @@ std::unique_ptr<Object> required(std::unique_ptr<Object> object)
 
 } // namespace
 
+Viewer::UnservedSections::~UnservedSections()
+{
+    for (const Entry& entry : m_entries)
+        if (entry.unserved)
+            leave(*entry.unserved);
+}
+
+void Viewer::UnservedSections::watch(GVZSection& section)
+{
+    section.addOwner(*this);
+}
+
+void Viewer::UnservedSections::leave(GVZSection& section) noexcept
+{
+    section.removeOwner(*this);
+}
+
+void Viewer::UnservedSections::notifyOwnableDeletion(IGVZOwnable& ownable)
+{
+    for (Entry& entry : m_entries)
+        if (entry.unserved == &ownable)
+            entry.unserved = nullptr;
+}
+
 GVZSection* Viewer::Entry::section() const noexcept
 {
     if (sheet)
@@ -107,6 +131,9 @@ void Viewer::enter(GVZSection& section)
         entry.unserved = &section;
     }
     m_entries.push_back(std::move(entry));
+    // A handler may take the section from the manifest and delete it, and the entry must not keep it then.
+    if (GVZSection* unserved = m_entries.back().unserved)
+        m_unserved.watch(*unserved);
 }
 
 template <class Section>
@@ -214,6 +241,8 @@ void Viewer::tearDown(const Entry& entry) noexcept
     } else if (entry.global) {
         entry.global->detach();
         ignoringFailure([&] { m_document.destroy(*entry.global); });
+    } else if (entry.unserved) {
+        m_unserved.leave(*entry.unserved);
     }
 }
 

@@ -42,8 +42,8 @@ public:
         Sheet* sheet = nullptr;
         /// The same for the sheets' global section.
         ZrEVarnGlobalSection* global = nullptr;
-        /// The section, where the component serves neither kind. That of a sheet or a global section is asked of it,
-        /// as it hears when a handler deletes the section.
+        /// The section, where the component serves neither kind, until a handler deletes it. That of a sheet or a
+        /// global section is asked of it, as it hears when a handler deletes the section.
         GVZToolkit::GVZSection* unserved = nullptr;
         /// Why the section could not be opened; empty when it could.
         GVZCore::GVZString failure = {};
@@ -77,6 +77,25 @@ public:
     void walkBookmarks(const OutlineVisitor& visit) const;
 
 private:
+    /// Watches the sections of the entries that hold them as `unserved`, and takes each out of its entry when it is
+    /// deleted. It stops watching those that are left when it goes.
+    class UnservedSections final : public GVZCore::GVZOwner
+    {
+    public:
+        explicit UnservedSections(std::vector<Entry>& entries) noexcept : m_entries(entries) {}
+        UnservedSections(const UnservedSections&) = delete;
+        UnservedSections& operator=(const UnservedSections&) = delete;
+        ~UnservedSections() override;
+
+        /// Throws when memory runs out.
+        void watch(GVZToolkit::GVZSection& section);
+        void leave(GVZToolkit::GVZSection& section) noexcept;
+        void notifyOwnableDeletion(GVZCore::IGVZOwnable& ownable) override;
+
+    private:
+        std::vector<Entry>& m_entries;
+    };
+
     void open();
     void enter(GVZToolkit::GVZSection& section);
     template <class Section>
@@ -100,6 +119,8 @@ private:
     ZrEVarnSection::TempDocMessageRelay m_temporarySheetRelay;
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;
     std::vector<Entry> m_entries;
+    UnservedSections m_unserved{
+        m_entries}; // destroyed before the entries that it reads and the package that it watches
     bool m_delivering = false;
     std::vector<const Sheet*> m_closing; // of m_sheets, to be closed once the section being delivered has come back
     /// A tree that a global section told of, which stays its toolkit section's.

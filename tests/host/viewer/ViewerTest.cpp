@@ -166,6 +166,29 @@ TEST(ViewerDelivery, ASheetWhoseToolkitSectionAHandlerDeletesFailsAlone)
     }
 }
 
+TEST(ViewerDelivery, ASectionOfAnotherKindThatAHandlerDeletesLeavesItsEntry)
+{
+    const auto stream =
+        streamOver(numberedSheets().section({.type = "com.brenmoor.gvz.eTavik", .name = "other"}).bytes());
+    Viewer viewer(*stream, {}, {.delivered = false});
+    GVZToolkit::GVZSection* other = viewer.entries().back().section();
+    ASSERT_NE(other, nullptr);
+    // A host's handler takes the section over from the manifest, and deletes it, before its turn comes.
+    GVZCore::GVZOwner host;
+    viewer.sheets()[0].listen<GVZApplicationFramework::GVZAppEVarnSectionDescriptorAvailableMessage>([&](auto&) {
+        other->own(host);
+        releaseOwnable(host, std::exchange(other, nullptr));
+    });
+
+    viewer.deliver();
+    ASSERT_EQ(other, nullptr);
+    ASSERT_THAT(viewer.entries(), testing::SizeIs(kSheets + 1));
+    EXPECT_EQ(viewer.entries().back().section(), nullptr);
+    EXPECT_EQ(viewer.entries().back().failure, u"");
+    for (Sheet& sheet : viewer.sheets())
+        EXPECT_EQ(sheet.load(), S_OK);
+}
+
 TEST(ViewerDelivery, TheBookmarksOfAGlobalSectionGoWithItsToolkitSection)
 {
     for (const bool deleted : {false, true}) {
