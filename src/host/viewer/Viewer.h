@@ -119,8 +119,8 @@ private:
     ZrEVarnSection::TempDocMessageRelay m_temporarySheetRelay;
     ZrEVarnGlobalSection::MessageRelay m_globalRelay;
     std::vector<Entry> m_entries;
-    UnservedSections m_unserved{
-        m_entries}; // destroyed before the entries that it reads and the package that it watches
+    /// Destroyed before the entries that it reads and the package whose sections it watches.
+    UnservedSections m_unserved{m_entries};
     bool m_delivering = false;
     std::vector<const Sheet*> m_closing; // of m_sheets, to be closed once the section being delivered has come back
     /// A tree that a global section told of, which stays its toolkit section's.
