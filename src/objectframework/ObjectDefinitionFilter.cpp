@@ -54,7 +54,7 @@ ObjectDefinitionFilter::provideInstance(std::unique_ptr<GVZDefinedObjectInstance
     if (!isFirst)
         return instance;
     try {
-        m_firstInstances.emplace_back(instance.get(), &entry->second);
+        m_firstInstances.emplace_back(instance.get(), entry->second);
     } catch (...) {
         // The instance goes down with the exception.
         m_qualifiersByInstanceID.erase(entry);
@@ -89,7 +89,7 @@ const GVZString* ObjectDefinitionFilter::findQualifier(const GVZDefinedObjectIns
     if (place < m_firstInstances.size() && m_firstInstances[place].first == &instance)
         return m_firstInstances[place].second;
     const auto found = m_qualifiersByInstanceID.find(instance.id());
-    return found == m_qualifiersByInstanceID.end() ? nullptr : &found->second;
+    return found == m_qualifiersByInstanceID.end() ? nullptr : found->second;
 }
 
 } // namespace ObjectFramework

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gvz/package/reader/ObjectDefinitionReader.h"
+#include "gvzcore/StringPool.h"
 #include "objectframework/ObservableFactory.h"
 #include "objectframework/ObservableToken.h"
 
@@ -48,7 +49,7 @@ public:
     ObjectDefinitionFilter() : GVZObjectDefinitionReader(nullptr, kProvideInstances) {}
 
     /// The object id of the graphics resource that the instances read from now on belong to.
-    void setTokenQualifier(const GVZString& qualifier) { m_qualifier = qualifier; }
+    void setTokenQualifier(const GVZString& qualifier) { m_qualifier = GVZStringPool::instance().insert(qualifier); }
 
     std::unique_ptr<GVZToolkit::GVZDefinedObject>
     provideObject(std::unique_ptr<GVZToolkit::GVZDefinedObject> object) override;
@@ -64,7 +65,8 @@ public:
     const GVZString* findQualifier(const GVZToolkit::GVZDefinedObjectInstance& instance) const;
 
 private:
-    GVZString m_qualifier;
+    /// Pooled, so that the entries of the many instances read under one qualifier share its text.
+    const GVZString* m_qualifier = GVZStringPool::instance().empty();
     /// Where the nodes of the two indexes below come from, so that they lie together and go back to the heap in a few
     /// large blocks: freed one at a time, each would make the allocator read its cold neighbours, the instances.
     std::pmr::unsynchronized_pool_resource m_nodes;
@@ -78,8 +80,8 @@ private:
         m_instancesByToken{&m_nodes};
     // Which instance came first of each id, and under which qualifier. Ordered: hashed, the table read every node again
     // as it grew.
-    std::pmr::map<GVZString, GVZString> m_qualifiersByInstanceID{&m_nodes};
-    /// The first instance of each id with its entry above, in the order in which they came. The reader numbers the
+    std::pmr::map<GVZString, const GVZString*> m_qualifiersByInstanceID{&m_nodes};
+    /// The first instance of each id with its qualifier, in the order in which they came. The reader numbers the
     /// instances that it meets, so that where no id came twice each stands at its sequence less one, and finds its
     /// qualifier without a search.
     std::vector<std::pair<GVZToolkit::GVZDefinedObjectInstance*, const GVZString*>> m_firstInstances;
