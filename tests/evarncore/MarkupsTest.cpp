@@ -8,8 +8,10 @@
 #include "objectframework/ObservableUtility.h"
 #include "support/Outline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <ranges>
 
 namespace TestSupport {
 namespace {
@@ -313,6 +315,99 @@ TEST(MarkupsTest, EachMarkupLeavesOnceAndReturnsOnceHoweverOftenTheSheetIsDetach
         std::vector<std::string> heard = package.heard();
         std::ranges::sort(heard);
         EXPECT_EQ(heard, step.heard);
+    }
+}
+
+TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndReturnInTurn)
+{
+    // A handler of the markups that `announcedBy` announces does `handlerDoes` at the `at`th of them, once. "1" and "2"
+    // are the markups in the order in which they are announced.
+    enum Move
+    {
+        kLeave,
+        kEnter,
+    };
+    struct Step
+    {
+        Move way;
+        std::vector<std::string> heard;
+    };
+    const struct
+    {
+        const char* name;
+        Move announcedBy;
+        Move handlerDoes;
+        int at;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a return detaches at the first",
+         kEnter,
+         kLeave,
+         1,
+         {{kLeave, {"lose 1", "lose 2"}},
+          {kEnter, {"get 1", "lose 1"}},
+          {kEnter, {"get 1", "get 2"}},
+          {kLeave, {"lose 1", "lose 2"}}}},
+        {"a return detaches at the last",
+         kEnter,
+         kLeave,
+         2,
+         {{kLeave, {"lose 1", "lose 2"}},
+          {kEnter, {"get 1", "get 2", "lose 1", "lose 2"}},
+          {kEnter, {"get 1", "get 2"}}}},
+        {"a return attaches again",
+         kEnter,
+         kEnter,
+         1,
+         {{kLeave, {"lose 1", "lose 2"}}, {kEnter, {"get 1", "get 2"}}, {kEnter, {}}, {kLeave, {"lose 1", "lose 2"}}}},
+        {"a leaving attaches at the first",
+         kLeave,
+         kEnter,
+         1,
+         {{kLeave, {"lose 1", "get 1"}}, {kLeave, {"lose 1", "lose 2"}}, {kEnter, {"get 1", "get 2"}}}},
+        {"a leaving attaches at the last",
+         kLeave,
+         kEnter,
+         2,
+         {{kLeave, {"lose 1", "lose 2", "get 1", "get 2"}}, {kLeave, {"lose 1", "lose 2"}}}},
+        {"a leaving detaches again",
+         kLeave,
+         kLeave,
+         1,
+         {{kLeave, {"lose 1", "lose 2"}}, {kLeave, {}}, {kEnter, {"get 1", "get 2"}}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        // The handlers outlive the test's steps: they also hear the sheet leave as the package closes.
+        std::vector<Observable*> order;
+        int announced = 0;
+        OpenPackage package(markedUp());
+        InstanceTree* tree = nullptr;
+        ASSERT_EQ(package->getMarkupInstanceTree(&tree), S_OK);
+        for (Observable* markup : std::views::keys(tree->getObservables()))
+            order.push_back(markup);
+        const auto place = [&order](const ZrMessage& message) {
+            return std::to_string(std::ranges::find(order, message.observable) - order.begin() + 1);
+        };
+        package.note<MarkupDeletedMessage>([place](auto& gone) { return "lose " + place(gone); });
+        package.note<MarkupCreatedMessage>([place](auto& back) { return "get " + place(back); });
+        const auto move = [&package](Move way) {
+            EXPECT_EQ(way == kLeave ? package->detach() : package->attach(&package.document()), S_OK);
+        };
+        const auto moveAtTheChosenOne = [&announced, &row, move](auto&) {
+            if (++announced == row.at)
+                move(row.handlerDoes);
+        };
+        if (row.announcedBy == kLeave)
+            package.on<MarkupDeletedMessage>(moveAtTheChosenOne);
+        else
+            package.on<MarkupCreatedMessage>(moveAtTheChosenOne);
+
+        for (const Step& step : row.steps) {
+            SCOPED_TRACE(&step - row.steps.data());
+            move(step.way);
+            EXPECT_EQ(package.heard(), step.heard);
+        }
     }
 }
 

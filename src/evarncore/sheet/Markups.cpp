@@ -1,23 +1,18 @@
 #include "evarncore/messages/MarkupMessages.h"
 #include "evarncore/sheet/MarkupCodes.h"
+#include "evarncore/sheet/MarkupStanding.h"
 #include "evarncore/sheet/ResourceObjects.h"
 #include "evarncore/sheet/ZrEVarnSectionImp.h"
 #include "gvz/package/Section.h"
 
 #include <limits>
-#include <utility>
 
 HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
 {
     const HRESULT attached = ZrShownSectionImpl::attach(document);
-    // Markups that went while the sheet was away are owed no return, and those it has now may leave again: the flag
-    // stands only while the markups cannot be reached.
-    if (std::exchange(m_markupsAnnounced, false)) {
-        const bool reached = _announceMarkups(
-            [&](Observable& markup, const GVZString& name) { dispatch(MarkupCreatedMessage(&markup, name, true)); });
-        if (!reached)
-            m_markupsAnnounced = true;
-    }
+    _announceMarkups(MarkupStanding::Way::kBack, [&](Observable& markup, const GVZString& name) {
+        dispatch(MarkupCreatedMessage(&markup, name, true));
+    });
     return attached;
 }
 
@@ -26,33 +21,30 @@ ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
     if (message.section != this)
         return nullptr;
 
-    // Markups that have left and not returned since do not leave a second time.
-    if (!m_markupsAnnounced) {
-        _announceMarkups([&](Observable& markup, const GVZString& name) {
-            m_markupsAnnounced = true;
-            dispatch(MarkupDeletedMessage(&markup, name));
-        });
-    }
+    _announceMarkups(MarkupStanding::Way::kGone,
+                     [&](Observable& markup, const GVZString& name) { dispatch(MarkupDeletedMessage(&markup, name)); });
     dispatch(message);
     return nullptr;
 }
 
 template <class Send>
-bool ZrEVarnSectionImp::_announceMarkups(Send send)
+void ZrEVarnSectionImp::_announceMarkups(MarkupStanding::Way way, Send send)
 {
     InstanceTree* tree = nullptr;
     GVZString name;
-    if (!m_state.has(SectionState::kGraphicResourcesRegistered) || FAILED(getMarkupInstanceTree(&tree)) ||
-        FAILED(getName(&name)))
-        return false;
+    if (m_markupStanding.settled(way) || !m_state.has(SectionState::kGraphicResourcesRegistered) ||
+        FAILED(getMarkupInstanceTree(&tree)) || FAILED(getName(&name)))
+        return;
 
+    MarkupStanding::Pass pass(m_markupStanding, way);
     ignoringFailure([&] {
         m_markupTree.visitObservables([&](Observable& markup) {
-            send(markup, name);
-            return S_OK;
+            if (pass.turns())
+                send(markup, name);
+            return pass.overtaken() ? E_ABORT : S_OK;
         });
     });
-    return true;
+    pass.complete();
 }
 
 HRESULT ZrEVarnSectionImp::setMarkupVisible(bool visible)

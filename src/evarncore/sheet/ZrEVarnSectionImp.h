@@ -9,6 +9,7 @@
 #include "evarncore/sheet/EVarnSectionReceiver.h"
 #include "evarncore/sheet/FontQueue.h"
 #include "evarncore/sheet/LoadProgress.h"
+#include "evarncore/sheet/MarkupStanding.h"
 #include "evarncore/sheet/SheetProperties.h"
 #include "evarncore/sheet/SheetThumbnail.h"
 #include "evarncore/sheet/SheetTree.h"
@@ -321,10 +322,12 @@ private:
 
     // Markups.cpp
 
-    /// Calls `send(markup, sectionName)` for each markup, once the graphic resources are registered. A failure only
-    /// ends the announcements. Returns whether the markups could be reached, however many there are.
+    /// Calls `send(markup, sectionName)` for each markup that does not stand `way` yet, once the graphic resources are
+    /// registered, and has it stand so. A failure only ends the announcements, and the markups then stand `way`. A
+    /// handler's detach or attach ends them too, and the pass that it begins speaks for the markups from then on.
+    /// The markups stay as they stand when they cannot be reached.
     template <class Send>
-    bool _announceMarkups(Send send);
+    void _announceMarkups(MarkupStanding::Way way, Send send);
     /// Brings the scene's markups, and their status marks, in line with what the host has asked for. Any thread.
     HRESULT _applyMarkupVisibility();
     /// The same for a caller that holds the markup tree's lock, and redraws once it has left it when this returns true.
@@ -391,7 +394,7 @@ private:
     SheetTree m_markupTree{Role::kMarkupObjectDefinition};
     std::atomic<bool> m_markupVisible = false;
     std::atomic<bool> m_markupStatusDisplay = false;
-    /// The markups were announced as deleted and not as created since, so the next attach announces them as created,
-    /// and a detach before it announces nothing.
-    bool m_markupsAnnounced = false;
+    /// Whether each markup was last announced as deleted, so that the next attach announces it as created, or stands
+    /// as there, so that the next detach announces it as deleted.
+    MarkupStanding m_markupStanding;
 };

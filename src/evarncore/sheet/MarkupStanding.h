@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// What the host last heard of each of a sheet's markups, by its place in the order of their announcements: that it
+/// left with the sheet, or that it is there. The host's thread only.
+///
+/// The markups are there at first. A detach announces those that are there as gone, and an attach those that are gone
+/// as back. A handler of either may detach or attach the sheet again: the pass that this begins speaks for every markup
+/// from then on, and the one under way goes no further, so that each markup is heard to leave and return in turn.
+class MarkupStanding
+{
+public:
+    enum class Way
+    {
+        kGone,
+        kBack,
+    };
+
+    /// One walk over the markups in their order, announcing those that do not stand `way` yet.
+    class Pass
+    {
+    public:
+        Pass(MarkupStanding& standing, Way way) noexcept;
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+        /// For the next markup: whether it is to be announced. It then stands this pass's way. Throws std::bad_alloc.
+        bool turns();
+        /// Another pass has begun since, and this one must end.
+        bool overtaken() const noexcept { return m_serial != m_standing.m_passes; }
+        /// The pass has ended, by its last markup or by a failure: every markup stands this pass's way, also those
+        /// that it did not reach. Does nothing once the pass is overtaken.
+        void complete() noexcept;
+
+    private:
+        MarkupStanding& m_standing;
+        Way m_way;
+        std::uint64_t m_serial;
+        std::size_t m_place = 0;
+    };
+
+    /// Whether each markup stands `way` already, so that a pass that way would announce none.
+    bool settled(Way way) const noexcept { return m_exceptions.empty() && m_gone == (way == Way::kGone); }
+
+private:
+    bool gone(std::size_t place) const noexcept;
+
+    /// The markups stand as gone. A detach sets it once it has a markup to announce, and an attach that reaches the
+    /// markups clears it, however many there are.
+    bool m_gone = false;
+    /// The places of the markups that stand the other way, while a pass is under way; no false at the end.
+    std::vector<bool> m_exceptions;
+    std::uint64_t m_passes = 0;
+};
