@@ -67,6 +67,15 @@ public:
         const std::lock_guard held(*this);
         m_flags &= ~flag;
     }
+    /// Calls `act` if the flag is raised, holding the lock, so that the flag stays raised until `act` returns. `act`
+    /// takes no lock.
+    template <class Act>
+    void whileRaised(Flag flag, Act act)
+    {
+        const std::lock_guard held(*this);
+        if ((m_flags & flag) != 0)
+            act();
+    }
 
 private:
     std::uint32_t m_flags = 0;

@@ -6,6 +6,7 @@
 #include "gvz/package/Section.h"
 #include "support/ForwardedCollection.h"
 
+#include <atomic>
 #include <future>
 #include <optional>
 #include <thread>
@@ -215,6 +216,38 @@ TEST(LoaderTest, AnAbortFromAnotherThreadEndsTheLoadInsideAStream)
     EXPECT_THAT(package.heard(), ElementsAre("begin", "resource a", "end E_ABORT", "complete E_ABORT"));
     EXPECT_EQ(package.load(), S_OK);
     EXPECT_THAT(package.contents().streams, SizeIs(2));
+}
+
+TEST(LoaderTest, AnAbortFromAnotherThreadAsTheDrawEndsLeavesTheSceneToTheHost)
+{
+    // A host may end a load from any thread without waiting for the call, and destroy the scene once the load is over.
+    // Each abort comes as the stream's last report returns, so that it races the end of the draw: one that reached for
+    // the scene after the draw had ended could find it destroyed, which the thread sanitizer sees.
+    OpenPackage package({graphics("a", "(NoPageCache)")});
+    std::atomic<bool> reported = false;
+    std::atomic<bool> over = false;
+    package.on<DisablePageCacheMessage>([&](auto&) { reported = true; });
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round) {
+        reported = false;
+        over = false;
+        const auto loader = package.loader();
+        std::thread aborter([&] {
+            while (!reported && !over)
+                std::this_thread::yield();
+            loader->end();
+        });
+        auto load = std::async(std::launch::async, [&] {
+            const HRESULT loaded = loader->_Load();
+            over = true;
+            return loaded;
+        });
+        EXPECT_THAT(load.get(), testing::AnyOf(S_OK, E_ABORT));
+        EXPECT_EQ(package->destroyScene(), S_OK);
+        aborter.join();
+        ASSERT_TRUE(reported) << "the stream was drawn";
+        ASSERT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+    }
 }
 
 /// The sheet's side of a load, passed on as it is; a test overrides what it changes.

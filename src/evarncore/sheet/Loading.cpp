@@ -194,8 +194,11 @@ HRESULT ZrEVarnSectionImp::loadFinished(HRESULT result)
 HRESULT ZrEVarnSectionImp::abortLoad()
 {
     m_abortLoad = true;
-    if (m_state.has(SectionState::kDrawing) && m_scene)
-        m_scene->Abort();
+    // While the flag is held raised, neither the draw nor the load can end, after which the host may destroy the scene.
+    m_state.whileRaised(SectionState::kDrawing, [&] {
+        if (m_scene)
+            m_scene->Abort();
+    });
     return S_OK;
 }
 
