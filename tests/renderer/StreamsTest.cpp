@@ -106,6 +106,14 @@ TEST_F(Streams, AStreamThatCannotBeReadFailsAndSaysWhy)
     EXPECT_THAT(m_scene->Inspect().streams, IsEmpty());
 }
 
+TEST_F(Streams, AStreamThatSaysItGaveMoreThanItWasAskedForFails)
+{
+    m_resource.overstated = 1;
+    EXPECT_EQ(add(std::string(20000, 'k')), E_FAIL);
+    EXPECT_THAT(m_log.lines, ElementsAre("error 1 page.k2d: "));
+    EXPECT_THAT(m_scene->Inspect().streams, IsEmpty());
+}
+
 TEST_F(Streams, AnAbortFromAnotherThreadStopsInMidStreamAndHoldsUntilTheNextPage)
 {
     std::uint32_t progress = 0;

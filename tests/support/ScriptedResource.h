@@ -9,7 +9,8 @@
 
 namespace TestSupport {
 
-/// A resource whose stream delivers `bytes` in pieces, and then ends or fails.
+/// A resource whose stream delivers `bytes` in pieces, and then ends or fails. Each read that delivers something says
+/// that it delivered `overstated` bytes more.
 struct ScriptedResource final : GVZToolkit::GVZResource
 {
     struct Stream final : GVZCore::GVZInputStream
@@ -24,7 +25,7 @@ struct ScriptedResource final : GVZToolkit::GVZResource
                 throw GVZCore::GVZIOException(u"Bad checksum");
             const std::size_t count = rest.copy(static_cast<char*>(buffer), std::min(wanted, owner.piece));
             rest.remove_prefix(count);
-            return count;
+            return count == 0 ? 0 : count + owner.overstated;
         }
 
         const ScriptedResource& owner;
@@ -36,6 +37,7 @@ struct ScriptedResource final : GVZToolkit::GVZResource
     std::string bytes;
     std::size_t piece = std::string::npos;
     bool failsAtEnd = false;
+    std::size_t overstated = 0;
 };
 
 } // namespace TestSupport

@@ -30,8 +30,7 @@ std::vector<char> readWhole(IStream& stream, std::uint32_t size)
                 bytes.resize(std::min<std::size_t>(size, std::max(kFirstBlock, 2 * held)));
             const auto asked = static_cast<std::uint32_t>(bytes.size() - held);
             std::uint32_t delivered = 0;
-            // A stream that says it gave more than it was asked for gave nothing that can be trusted.
-            if (FAILED(stream.Read(&bytes[held], asked, &delivered)) || delivered == 0 || delivered > asked)
+            if (FAILED(readWithin(stream, &bytes[held], asked, &delivered)) || delivered == 0)
                 return {};
             held += delivered;
         }

@@ -107,3 +107,15 @@ struct IStream : IUnknown
     /// Delivers up to `bytes` bytes; success with none delivered is the end.
     virtual HRESULT Read(void* buffer, std::uint32_t bytes, std::uint32_t* delivered) = 0;
 };
+
+/// Reads as IStream::Read does, except that a stream which says it delivered more than `bytes` has failed: its count
+/// cannot bound what the caller takes from `buffer`. That read gives E_FAIL, or the stream's own failure, and
+/// `*delivered` is 0.
+inline HRESULT readWithin(IStream& stream, void* buffer, std::uint32_t bytes, std::uint32_t* delivered)
+{
+    const HRESULT result = stream.Read(buffer, bytes, delivered);
+    if (*delivered <= bytes)
+        return result;
+    *delivered = 0;
+    return FAILED(result) ? result : E_FAIL;
+}

@@ -24,7 +24,7 @@ std::string_view ResourceBytes::next()
     if (stopped() || !m_stream)
         return {};
     std::uint32_t delivered = 0;
-    m_result = m_stream->Read(m_block.get(), kBlockBytes, &delivered);
+    m_result = readWithin(*m_stream, m_block.get(), kBlockBytes, &delivered);
     if (FAILED(m_result) || delivered == 0) {
         m_stream.reset();
         return {};
