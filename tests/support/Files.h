@@ -45,6 +45,24 @@ std::string readAll(GVZCore::GVZInputStream& stream, std::size_t request = 16384
 /// A seekable stream over a copy of the bytes.
 std::unique_ptr<GVZCore::GVZInputStream> streamOver(std::string_view bytes);
 
+/// A seekable stream over a copy of the bytes. Each read that delivers something says that it delivered `overstated`
+/// bytes more, which a test may set at any time.
+struct OverstatingStream final : GVZCore::GVZInputStream
+{
+    explicit OverstatingStream(std::string_view bytes) : inner(streamOver(bytes)) {}
+
+    std::size_t available() const override { return inner->available(); }
+    std::int32_t seek(GVZCore::SeekOrigin origin, std::int32_t offset) override { return inner->seek(origin, offset); }
+    std::size_t read(void* buffer, std::size_t bytes) override
+    {
+        const std::size_t count = inner->read(buffer, bytes);
+        return count == 0 ? 0 : count + overstated;
+    }
+
+    std::unique_ptr<GVZCore::GVZInputStream> inner;
+    std::size_t overstated = 0;
+};
+
 /// While it lives, the n-th file read or write of the process fails, counting from 1. One at a time.
 class FailingFileTransfer
 {

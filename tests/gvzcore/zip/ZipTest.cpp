@@ -343,6 +343,16 @@ TEST(Zip, ADuplicateSharesTheDirectoryAndASmallEntryCostsOneRead)
     EXPECT_EQ(readAll(*other->unzip(u"a")), noisyText(500));
 }
 
+TEST(Zip, AStreamThatSaysItGaveMoreThanItWasAskedForFailsToRead)
+{
+    // Larger than a block, so that the first block is read up to its end.
+    OverstatingStream stream(zipArchive({{.name = "a", .content = noisyText(40000), .compression = kStored}}));
+    GVZZipFileDescriptor zip(stream);
+    zip.open();
+    stream.overstated = 20000;
+    EXPECT_EQ(thrownBy([&] { readAll(*zip.unzip(u"a")); }), "GVZIOException: File read error");
+}
+
 TEST(Zip, AFailedFileReadIsReportedAndNeverSkipped)
 {
     const TempFolder folder;
