@@ -233,6 +233,13 @@ TEST(TempFilesTest, ACopyThatFailsLeavesNoFile)
 
     EXPECT_EQ(ZrUtil::copyStreamToTempFile(streamOver("").get(), "x", false), nullptr);
     EXPECT_THROW(ZrUtil::copyStreamToTempFile(&breaking, "x", false), GVZIOException);
+    OverstatingStream overstating(noisyText(100));
+    overstating.overstated = 20000;
+    EXPECT_EQ(thrownBy([&] { ZrUtil::copyStreamToTempFile(&overstating, "x", false); }),
+              "GVZIOException: File read error");
+    overstating.seek(SeekOrigin::kStart, 0);
+    EXPECT_EQ(thrownBy([&] { ZrUtil::writeStreamToTempFile(&overstating, name.data()); }),
+              "GVZIOException: File read error");
     EXPECT_THROW(ZrUtil::writeStreamToTempFile(&breaking, name.data()), GVZIOException);
     const FailingFileTransfer failing(FileTransfer::kWrite, 2);
     EXPECT_FALSE(ZrUtil::writeStreamToTempFile(streamOver(noisyText(16385)).get(), name.data()));

@@ -1,5 +1,6 @@
 #include "evarncore/util/TempFiles.h"
 
+#include "gvzcore/io/ReadFully.h"
 #include "platform/windows/File.h"
 #include "platform/windows/TempPath.h"
 
@@ -21,7 +22,7 @@ std::optional<std::uint64_t> copyChunks(GVZInputStream& stream, Write write)
 {
     std::array<char, kChunkBytes> chunk;
     std::uint64_t total = 0;
-    while (const std::size_t bytes = stream.read(chunk.data(), chunk.size())) {
+    while (const std::size_t bytes = readWithin(stream, chunk.data(), chunk.size())) {
         if (!write(chunk.data(), bytes))
             return std::nullopt;
         total += bytes;
