@@ -1,5 +1,7 @@
 #include "gvzcore/io/BufferInputStream.h"
 
+#include "gvzcore/io/ReadFully.h"
+
 #include <algorithm>
 
 namespace GVZCore {
@@ -20,7 +22,7 @@ std::size_t GVZBufferInputStream::available() const
 std::size_t GVZBufferInputStream::read(void* buffer, std::size_t bytes)
 {
     if (m_chained)
-        return m_chained->read(buffer, bytes);
+        return readWithin(*m_chained, buffer, bytes);
     const std::size_t count = std::min(bytes, m_block.size() - m_position);
     std::copy_n(m_block.data() + m_position, count, static_cast<char*>(buffer));
     m_position += count;

@@ -1,6 +1,7 @@
 #include "gvzcore/io/DecompressingInputStream.h"
 
 #include "gvzcore/Memory.h"
+#include "gvzcore/io/ReadFully.h"
 #include "gvzcore/zip/Inflater.h"
 
 #include <algorithm>
@@ -118,7 +119,7 @@ private:
     bool refill(const std::source_location& where)
     {
         const auto block = ensure(m_inputBlock, kInputBytes, {u"Failed to allocate input buffer", where});
-        m_input = block.first(m_source->read(block.data(), block.size()));
+        m_input = block.first(readWithin(*m_source, block.data(), block.size()));
         return !m_input.empty();
     }
 

@@ -1,6 +1,7 @@
 #include "gvzcore/io/DecryptingInputStream.h"
 
 #include "gvzcore/Exception.h"
+#include "gvzcore/io/ReadFully.h"
 
 namespace GVZCore {
 
@@ -16,7 +17,7 @@ std::size_t GVZDecryptingInputStream::available() const
 
 std::size_t GVZDecryptingInputStream::read(void* buffer, std::size_t bytes)
 {
-    const std::size_t count = source().read(buffer, bytes);
+    const std::size_t count = readWithin(source(), buffer, bytes);
     zipDecryptBuffer(buffer, count, m_keys);
     return count;
 }

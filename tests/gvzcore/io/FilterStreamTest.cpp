@@ -1,3 +1,4 @@
+#include "gvzcore/io/BufferInputStream.h"
 #include "gvzcore/io/DecompressingInputStream.h"
 #include "gvzcore/io/DecryptingInputStream.h"
 #include "gvzcore/zip/ZipFileDescriptor.h"
@@ -98,6 +99,38 @@ TEST(DecryptingInputStream, SeeksItsSourceAndKeepsItsKeys)
     EXPECT_EQ(stream.seek(SeekOrigin::kStart, 4), 0);
     EXPECT_EQ(stream.available(), 5u);
     EXPECT_EQ(readAll(stream, 2), "plain");
+}
+
+TEST(FilterStreams, FailWhenTheirSourceSaysItGaveMoreThanItWasAskedFor)
+{
+    using Filter = std::unique_ptr<GVZInputStream> (*)(std::unique_ptr<GVZInputStream>);
+    const struct
+    {
+        const char* name;
+        Filter filter;
+    } cases[] = {
+        {"inflating",
+         [](std::unique_ptr<GVZInputStream> source) -> std::unique_ptr<GVZInputStream> {
+             return std::make_unique<GVZDecompressingInputStream>(std::move(source));
+         }},
+        {"decrypting",
+         [](std::unique_ptr<GVZInputStream> source) -> std::unique_ptr<GVZInputStream> {
+             return std::make_unique<GVZDecryptingInputStream>(std::move(source), "key");
+         }},
+        {"chained",
+         [](std::unique_ptr<GVZInputStream> source) -> std::unique_ptr<GVZInputStream> {
+             auto chaining = std::make_unique<GVZBufferInputStream>();
+             chaining->chainInputStream(std::move(source));
+             return chaining;
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto source = std::make_unique<OverstatingStream>(kUnfinished);
+        source->overstated = 40000;
+        const auto stream = row.filter(std::move(source));
+        EXPECT_EQ(thrownBy([&] { readAll(*stream, 100); }), "GVZIOException: File read error");
+    }
 }
 
 TEST(FilterStreams, NeedASource)
