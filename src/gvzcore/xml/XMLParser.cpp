@@ -1,6 +1,7 @@
 #include "gvzcore/xml/XMLParser.h"
 
 #include "gvzcore/ansi/NumberText.h"
+#include "gvzcore/io/ReadFully.h"
 
 #define XML_DTD // declares the settings for entities
 #include <expat.h>
@@ -42,7 +43,7 @@ public:
         block[0] = 0;
         std::size_t fresh = 0;
         while (fresh < bytes && !m_ended) {
-            const std::size_t count = m_source.read(block + held + fresh, bytes - fresh);
+            const std::size_t count = readWithin(m_source, block + held + fresh, bytes - fresh);
             m_ended = count == 0;
             for (std::size_t i = 0; i < count && m_seen < m_start.size(); ++i)
                 m_start[m_seen++] = static_cast<unsigned char>(block[held + fresh + i]);

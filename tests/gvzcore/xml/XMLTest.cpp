@@ -5,6 +5,7 @@
 #include "gvzcore/xml/XMLParser.h"
 #include "gvzcore/xml/XMLSerializer.h"
 #include "support/Expectations.h"
+#include "support/Files.h"
 #include "support/Threads.h"
 
 using namespace GVZCore;
@@ -60,6 +61,14 @@ TEST(XMLParser, DeliversEventsUpToTheEndOrTheFirstFailure)
         EXPECT_EQ(outcomeOf(document), outcome);
     EXPECT_EQ(thrownBy([] { GVZXMLParser(nullptr).initializeParser(); }),
               "GVZNullPointerException: Callback Pointer is Null ");
+}
+
+TEST(XMLParser, FailsWhenItsStreamSaysItGaveMoreThanItWasAskedFor)
+{
+    OverstatingStream stream("<a>x</a>");
+    stream.overstated = 40000;
+    Transcript events;
+    EXPECT_EQ(thrownBy([&] { parseXMLStream(stream, events); }), "GVZIOException: File read error");
 }
 
 TEST(XMLParser, KeepsAZeroThatEndsABlockButNotTheDocument)
