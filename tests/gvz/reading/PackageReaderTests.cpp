@@ -278,6 +278,35 @@ TEST(PackageReader, ASignatureThatCannotBeReadStillCountsAndKeepsThePackageOpen)
     }
 }
 
+TEST(PackageReader, ASignatureWhoseStreamSaysItGaveMoreThanItWasAskedForCountsAsOneThatCannotBeRead)
+{
+    /// Hands out the signature through a stream that overstates each read.
+    struct Overstating final : Host::PackageReader
+    {
+        using Host::PackageReader::PackageReader;
+        std::unique_ptr<GVZInputStream> extract(const GVZString& name, bool cache) override
+        {
+            auto stream = Host::PackageReader::extract(name, cache);
+            if (!stream || !name.view().ends_with(u".psdsxs"))
+                return stream;
+            auto overstating = std::make_unique<OverstatingStream>(readAll(*stream));
+            overstating->overstated = 40000;
+            return overstating;
+        }
+    };
+    const std::string folder = "/package/services/digital-signature/";
+    const auto stream =
+        streamOver(oneSheet(Layout::kGVZX)
+                       .add(folder + "_rels/origin.psdsor.rels", relationshipsTo({"/s.psdsxs"}))
+                       .add(folder + "origin.psdsor", "")
+                       .add("s.psdsxs", std::string(5000, ' ') + "http://schemas.microsoft.com/xps/2005/06")
+                       .bytes());
+    Overstating reader(*stream);
+    Identity identity;
+    EXPECT_EQ(thrownBy([&] { reader.getPackageInfo(identity); }), "nothing");
+    EXPECT_TRUE(identity.hasSignature);
+}
+
 TEST(PackagePassword, EveryWrongOrMissingOneIsRefused)
 {
     for (const Layout layout : {Layout::kClassic, Layout::kGVZX}) {

@@ -77,7 +77,7 @@ bool containsText(GVZInputStream& stream, std::string_view text)
 {
     std::array<char, 4096> block;
     std::string window;
-    while (const std::size_t count = stream.read(block.data(), block.size())) {
+    while (const std::size_t count = readWithin(stream, block.data(), block.size())) {
         const std::string_view bytes(block.data(), count);
         const std::size_t terminator = bytes.find('\0');
         window += bytes.substr(0, terminator);
