@@ -1,7 +1,14 @@
 #include "evarncore/RequestsFixture.h"
 #include "evarncore/requests/Corners.h"
+#include "host/pageobjects/PageView.h"
+#include "platform/com/ComObject.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <set>
 #include <thread>
 
 namespace {
@@ -188,6 +195,104 @@ TEST_F(Views, ANamedViewThatTheSceneIsNotShownHoldsBackNoReportOfTheScene)
     EXPECT_EQ(m_sheet->setView(viewObject(u"Elsewhere", 0, 0, 0, 0, ZrViewKind::kByName).get()), S_OK);
     EXPECT_EQ(current(), "Elsewhere");
     showsRectangle("1,2,3,7", "1.000000,2.000000,3.000000,7.000000");
+}
+
+/// A host's view whose every method first asks the sheet, on the same thread, which view is current, and notes what
+/// it was told. It does not ask again while it is asking.
+class AskingView final : public ComObject<IZrPageView2>
+{
+public:
+    AskingView(ZrEVarnSection& sheet, std::set<std::string>& told) : m_sheet(sheet), m_told(told) {}
+
+    HRESULT get_X1(double* value) override { return ask(&IZrPageView2::get_X1, value); }
+    HRESULT get_Y1(double* value) override { return ask(&IZrPageView2::get_Y1, value); }
+    HRESULT get_X2(double* value) override { return ask(&IZrPageView2::get_X2, value); }
+    HRESULT get_Y2(double* value) override { return ask(&IZrPageView2::get_Y2, value); }
+    HRESULT get_Name(BSTR* name) override { return ask(&IZrPageView2::get_Name, name); }
+    HRESULT get_Kind(ZrViewKind* kind) override { return ask(&IZrPageView2::get_Kind, kind); }
+    HRESULT Set(ZrViewKind kind, double x1, double y1, double x2, double y2, BSTR name) override
+    {
+        return ask(&IZrPageView2::Set, kind, x1, y1, x2, y2, name);
+    }
+    HRESULT Refresh() override { return ask(&IZrPageView2::Refresh); }
+
+private:
+    template <class... Parameters, class... Arguments>
+    HRESULT ask(HRESULT (IZrPageView2::*method)(Parameters...), Arguments... arguments)
+    {
+        if (!std::exchange(m_asking, true)) {
+            CComPtr<IDispatch> current;
+            m_sheet.queryCurrentView(current.put());
+            m_told.insert(textFrom(&m_sheet, &ZrEVarnSection::getViewString));
+            m_asking = false;
+        }
+        return (*m_view.*method)(arguments...);
+    }
+
+    ZrEVarnSection& m_sheet;
+    std::set<std::string>& m_told;
+    bool m_asking = false;
+    const CComPtr<IZrPageView2> m_view = makeComObject<Host::PageView>();
+};
+
+TEST(ViewsOfTheHost, MayAskTheSheetForItsViewOnTheSameThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a hang is ended in a process of its own
+    const std::string before = "Before";
+    const std::string extents = "1.000000,2.000000,3.000000,4.000000";
+    const struct
+    {
+        const char* way;
+        std::function<void(const OpenPackage& package, IZrPageView2& asking)> request;
+        /// The view current before the request, and the one that it made current where the sheet calls that after.
+        std::set<std::string> told;
+    } cases[] = {
+        {"setView", [](auto& package, auto& asking) { package->setView(&asking); }, {before}},
+        {"setViewString of a listed view",
+         [](auto& package, auto& asking) {
+             CComPtr<IDispatch> views;
+             package->getViews(views.put());
+             views.template as<IZrCollection>()->Add(&asking, CComBSTR(u"Listed").get());
+             package->setViewString(CComBSTR(u"Listed").get());
+         },
+         {before}},
+        {"setViewFromExtents",
+         [](auto& package, auto&) { package->setViewFromExtents(1, 2, 3, 4); },
+         {before, extents}},
+        {"getViewString",
+         [](auto& package, auto& asking) {
+             package->setView(&asking);
+             textFrom(&package.sheet(), &ZrEVarnSection::getViewString);
+         },
+         {before, "Asking"}},
+        {"a view that the scene reports",
+         [](auto& package, auto&) { package.scene().SetViewFromPaper({0, 0}, {8, 8}, nullptr); },
+         {before, "0.000000,0.000000,8.000000,8.000000"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.way);
+        const auto askAndExit = [&] {
+            alarm(20);
+            std::set<std::string> told;
+            {
+                const OpenPackage package({graphics("plan", "")});
+                ZrEVarnSection& sheet = package.sheet();
+                const auto plain = created<IZrPageView2>(CLSID_ZrPageView);
+                plain->Set(ZrViewKind::kExtents, 1, 1, 2, 2, CComBSTR(u"Before").get());
+                sheet.setView(plain.get());
+                const ClassRegistration sheetsOwn(
+                    CLSID_ZrPageView, [&] { return makeComObject<AskingView>(sheet, told).as<IUnknown>(); });
+                const auto asking = makeComObject<AskingView>(sheet, told);
+                asking->Set(ZrViewKind::kExtents, 1, 2, 3, 4, CComBSTR(u"Asking").get());
+                told.clear();
+                row.request(package, *asking);
+            }
+            for (const std::string& text : told)
+                std::fprintf(stderr, "told %s\n", text.c_str());
+            std::exit(told == row.told ? EXIT_SUCCESS : EXIT_FAILURE);
+        };
+        EXPECT_EXIT(askAndExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
+    }
 }
 
 TEST(ViewsOnTwoThreads, TheHostNeverSeesHalfOfAViewThatTheSceneReports)

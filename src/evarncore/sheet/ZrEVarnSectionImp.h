@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <source_location>
 
 /// The object behind a sheet. ZrSection, ZrEVarnSection and EVarnSectionLoaderData give the contracts. Each topic below
@@ -374,7 +375,9 @@ private:
         /// The host has set a named view, and the scene has not reported it yet.
         bool fromHost = false;
     };
-    Guarded<ViewState> m_view;
+    /// The host's view objects are called with this lock held, and may ask for the current view on the same thread;
+    /// the state is whole at each such call.
+    Guarded<ViewState, std::recursive_mutex> m_view;
     COLORREF m_color1 = RGB(254, 0, 0);
     COLORREF m_color2 = RGB(0, 0, 254);
     COLORREF m_color3 = RGB(0, 135, 254);

@@ -3,11 +3,13 @@
 #include <mutex>
 #include <utility>
 
-/// A value that several threads share, which can only be reached with its lock held. The lock is not re-entrant: hold
-/// it briefly, and never while a message is dispatched.
+/// A value that several threads share, which can only be reached with its lock held. Hold the lock briefly, and never
+/// while a message is dispatched. The lock is not re-entrant, unless `Mutex` is std::recursive_mutex: that suits a
+/// value whose holder calls out to code that may ask for it again on the same thread, and which is whole at every such
+/// call.
 ///
 ///     m_numbers.lock()->push_back(number);
-template <class T>
+template <class T, class Mutex = std::mutex>
 class Guarded
 {
 public:
@@ -16,13 +18,13 @@ public:
     class Access
     {
     public:
-        Access(std::mutex& mutex, Value& value) : m_held(mutex), m_value(value) {}
+        Access(Mutex& mutex, Value& value) : m_held(mutex), m_value(value) {}
 
         Value* operator->() const noexcept { return &m_value; }
         Value& operator*() const noexcept { return m_value; }
 
     private:
-        std::lock_guard<std::mutex> m_held;
+        std::lock_guard<Mutex> m_held;
         Value& m_value;
     };
 
@@ -34,6 +36,6 @@ public:
     void replace(T value) { std::swap(*lock(), value); }
 
 private:
-    mutable std::mutex m_mutex;
+    mutable Mutex m_mutex;
     T m_value{};
 };
