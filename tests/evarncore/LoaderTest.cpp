@@ -44,6 +44,35 @@ void answerSecond(OpenPackage& package, GVZAppMessage::Response::Status status, 
     });
 }
 
+/// Ends a load from a thread of its own once `cue` is raised, or once the load is over.
+class EndOnCue
+{
+public:
+    EndOnCue(EVarnSectionLoader& loader, const std::atomic<bool>& cue)
+        : m_thread([&loader, &cue, this] {
+              while (!cue && !m_over)
+                  std::this_thread::yield();
+              loader.end();
+          })
+    {}
+    EndOnCue(const EndOnCue&) = delete;
+    EndOnCue& operator=(const EndOnCue&) = delete;
+    ~EndOnCue() { join(); }
+
+    void loadOver() noexcept { m_over = true; }
+    /// Waits for the end, which comes at once if it has not yet.
+    void join()
+    {
+        loadOver();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_over = false;
+    std::thread m_thread;
+};
+
 TEST(LoaderTest, EachOutcomeSendsItsMessagesInOrder)
 {
     using Loader = EVarnSectionLoader;
@@ -225,28 +254,52 @@ TEST(LoaderTest, AnAbortFromAnotherThreadAsTheDrawEndsLeavesTheSceneToTheHost)
     // the scene after the draw had ended could find it destroyed, which the thread sanitizer sees.
     OpenPackage package({graphics("a", "(NoPageCache)")});
     std::atomic<bool> reported = false;
-    std::atomic<bool> over = false;
     package.on<DisablePageCacheMessage>([&](auto&) { reported = true; });
     constexpr int kRounds = 300;
     for (int round = 0; round < kRounds; ++round) {
         reported = false;
-        over = false;
         const auto loader = package.loader();
-        std::thread aborter([&] {
-            while (!reported && !over)
-                std::this_thread::yield();
-            loader->end();
-        });
+        EndOnCue ender(*loader, reported);
         auto load = std::async(std::launch::async, [&] {
             const HRESULT loaded = loader->_Load();
-            over = true;
+            ender.loadOver();
             return loaded;
         });
         EXPECT_THAT(load.get(), testing::AnyOf(S_OK, E_ABORT));
         EXPECT_EQ(package->destroyScene(), S_OK);
-        aborter.join();
+        ender.join();
         ASSERT_TRUE(reported) << "the stream was drawn";
         ASSERT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+    }
+}
+
+TEST(LoaderTest, AnAbortFromAnotherThreadFindsTheSceneWholeOrGoneWhenAHandlerOfTheDrawDestroysIt)
+{
+    // A handler of the draw may take the scene away on the loader's thread, and perhaps make another, while the host
+    // ends the load from its own. Each abort comes as the handler does so: one that read the scene meanwhile could find
+    // it half destroyed or half made, which the thread sanitizer sees.
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "destroyed");
+        OpenPackage package({graphics("a", "(NoPageCache)")});
+        std::atomic<bool> reported = false;
+        package.on<DisablePageCacheMessage>([&](auto&) {
+            reported = true;
+            EXPECT_EQ(package->destroyScene(), S_OK);
+            if (replaced) {
+                EXPECT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+            }
+        });
+        constexpr int kRounds = 300;
+        for (int round = 0; round < kRounds; ++round) {
+            reported = false;
+            const auto loader = package.loader();
+            EndOnCue ender(*loader, reported);
+            // The stream whose scene is gone is not read to its end, whether the abort came before or after.
+            EXPECT_EQ(loader->_Load(), E_ABORT);
+            ender.join();
+            ASSERT_TRUE(reported) << "the stream was drawn";
+            ASSERT_EQ(package->createScene(Host::makeSceneHost().get()), S_OK);
+        }
     }
 }
 

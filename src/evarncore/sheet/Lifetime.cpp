@@ -89,7 +89,7 @@ HRESULT ZrEVarnSectionImp::createScene(IUnknown* sceneHost)
         const HRESULT created = scene->Create();
         if (SUCCEEDED(created)) {
             scene->SetSceneReceiver(m_receiver.get());
-            m_scene = std::move(scene);
+            _replaceScene(std::move(scene));
         }
         return created;
     });
@@ -101,8 +101,9 @@ HRESULT ZrEVarnSectionImp::createSceneWithFactory(KT_Class_Factory* factory)
         return E_FAIL;
     return guarded([&] {
         destroyScene();
-        m_scene = std::make_unique<EVarnScene>(m_bag.get(), factory);
-        m_scene->SetSceneReceiver(m_receiver.get());
+        auto scene = std::make_unique<EVarnScene>(m_bag.get(), factory);
+        scene->SetSceneReceiver(m_receiver.get());
+        _replaceScene(std::move(scene));
         return S_OK;
     });
 }
@@ -111,12 +112,22 @@ HRESULT ZrEVarnSectionImp::destroyScene()
 {
     if (!m_scene)
         return S_FALSE;
-    m_scene.reset();
+    _replaceScene(nullptr);
     _dropHighlight();
     // Otherwise the next load would take a new, empty scene for a loaded one, and its numbers for those of this one.
     m_state.clear(SectionState::kLoaded);
     m_streams.clear();
     return S_OK;
+}
+
+void ZrEVarnSectionImp::_replaceScene(std::unique_ptr<EVarnScene> scene)
+{
+    {
+        const std::lock_guard held(m_state);
+        m_scene.swap(scene);
+    }
+    // The scene takes locks of its own as it goes, which must not be taken under the sheet's.
+    scene.reset();
 }
 
 bool ZrEVarnSectionImp::_expectScene(const std::source_location& where) const noexcept

@@ -227,6 +227,9 @@ private:
 
     /// Whether there is a scene. When there is none, the debugger hears of it, with the caller's line.
     bool _expectScene(const std::source_location& where = std::source_location::current()) const noexcept;
+    /// Puts `scene`, which may be null, in the place of the scene under the sheet's lock, so that an abort from another
+    /// thread finds the one or the other whole; then destroys the old one.
+    void _replaceScene(std::unique_ptr<EVarnScene> scene);
 
     // Readiness.cpp
 
@@ -352,7 +355,8 @@ private:
     CComPtr<IZrCollection> m_bag;
     CComPtr<IZrPaper> m_paper;
 
-    /// Comes and goes on the host's thread, while no load runs.
+    /// Comes and goes on the host's thread, or on the loader's in a handler of the draw, and is put in place under
+    /// m_state's lock: an abort reads it under that lock from any thread.
     std::unique_ptr<EVarnScene> m_scene;
     bool m_paperDelivered = false;
     std::atomic<bool> m_paperCurrent = false;
