@@ -23,6 +23,9 @@ constexpr char kBadPassword[] = "GVZInvalidPasswordException: Bad password provi
 constexpr char kSequence[] = "/GVZDocumentSequence.gvzseq";
 constexpr char kProperties[] = "/gvz/documents/1/GVZProperties.xml";
 constexpr char kManifestRelationships[] = "/gvz/documents/1/_rels/manifest.xml.rels";
+const std::string kSignatureFolder = "/package/services/digital-signature/";
+/// What marks a signature part as that of another kind of document.
+const std::string kXPSSignature = "http://schemas.microsoft.com/xps/2005/06";
 
 PackageBuilder oneSheet(Layout layout, std::vector<PackageBuilder::Resource> resources = {
                                            {"2d streaming graphics", "application/x-k2d", "sheet/a.k2d", kGraphics}})
@@ -39,6 +42,16 @@ std::string relationshipsTo(const std::vector<std::string>& targets, const std::
     for (const std::string& target : targets)
         xml += R"(<Relationship Id="r" Type=")" + type + R"(" Target=")" + target + R"("/>)";
     return xml + "</Relationships>";
+}
+
+/// A package with one sheet whose signature, named by the origin of signatures, is `signature`.
+std::string signedBy(const ZipEntry& signature)
+{
+    return oneSheet(Layout::kGVZX)
+        .add(kSignatureFolder + "_rels/origin.psdsor.rels", relationshipsTo({"/s.psdsxs"}))
+        .add(kSignatureFolder + "origin.psdsor", "")
+        .add(signature)
+        .bytes();
 }
 
 /// A package that is read from memory.
@@ -221,8 +234,6 @@ TEST(PackageReader, FailsTheSameWayOnEveryCall)
 
 TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
 {
-    const std::string folder = "/package/services/digital-signature/";
-    const std::string xps = "http://schemas.microsoft.com/xps/2005/06";
     const struct
     {
         std::vector<std::string> targets;
@@ -231,42 +242,34 @@ TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
     } cases[] = {
         {{}, "", false},
         {{"/s.psdsxs"}, "<Signature/>", true},
-        {{"/missing.psdsxs", "/s.psdsxs"}, xps, true},
-        {{"/other.cer", "/s.psdsxs"}, xps, false},
-        {{"/s.psdsxs"}, std::string(4090, ' ') + xps, false},
-        {{"/s.psdsxs"}, '\0' + xps, true},
-        {{"xml-signature/s.psdsxs"}, xps, false},
-        {{"./xml-signature/s.psdsxs"}, xps, false},
+        {{"/missing.psdsxs", "/s.psdsxs"}, kXPSSignature, true},
+        {{"/other.cer", "/s.psdsxs"}, kXPSSignature, false},
+        {{"/s.psdsxs"}, std::string(4090, ' ') + kXPSSignature, false},
+        {{"/s.psdsxs"}, '\0' + kXPSSignature, true},
+        {{"xml-signature/s.psdsxs"}, kXPSSignature, false},
+        {{"./xml-signature/s.psdsxs"}, kXPSSignature, false},
     };
     for (const auto& row : cases) {
         PackageBuilder builder = oneSheet(Layout::kGVZX);
-        builder.add(folder + "_rels/origin.psdsor.rels", relationshipsTo(row.targets))
+        builder.add(kSignatureFolder + "_rels/origin.psdsor.rels", relationshipsTo(row.targets))
             .add("s.psdsxs", row.signature)
-            .add(folder + "xml-signature/s.psdsxs", row.signature);
+            .add(kSignatureFolder + "xml-signature/s.psdsxs", row.signature);
         EXPECT_FALSE(Opened(builder.bytes()).identity().hasSignature);
-        builder.add(folder + "origin.psdsor", "");
+        builder.add(kSignatureFolder + "origin.psdsor", "");
         EXPECT_EQ(Opened(builder.bytes()).identity().hasSignature, row.signedPackage) << &row - cases;
     }
 }
 
 TEST(PackageReader, ASignatureThatCannotBeReadStillCountsAndKeepsThePackageOpen)
 {
-    const std::string folder = "/package/services/digital-signature/";
-    const std::string xps = "http://schemas.microsoft.com/xps/2005/06";
-    const auto signedBy = [&](const ZipEntry& signature) {
-        return oneSheet(Layout::kGVZX)
-            .add(folder + "_rels/origin.psdsor.rels", relationshipsTo({"/s.psdsxs"}))
-            .add(folder + "origin.psdsor", "")
-            .add(signature)
-            .bytes();
-    };
     // The signature is the archive's last entry; its local header then names another.
-    std::string misnamed = signedBy({"s.psdsxs", xps});
+    std::string misnamed = signedBy({"s.psdsxs", kXPSSignature});
     misnamed[misnamed.rfind("PK\3\4") + 30] = 't';
     const std::string cases[] = {
-        signedBy({.name = "s.psdsxs", .content = xps, .recordedCRC = 1}),
-        signedBy({.name = "s.psdsxs", .content = xps, .rawData = deflated(xps).substr(0, 5)}),
-        signedBy({.name = "s.psdsxs", .content = xps, .compression = Compression::kStored, .recordedSize = 100}),
+        signedBy({.name = "s.psdsxs", .content = kXPSSignature, .recordedCRC = 1}),
+        signedBy({.name = "s.psdsxs", .content = kXPSSignature, .rawData = deflated(kXPSSignature).substr(0, 5)}),
+        signedBy(
+            {.name = "s.psdsxs", .content = kXPSSignature, .compression = Compression::kStored, .recordedSize = 100}),
         misnamed,
     };
     for (const std::string& bytes : cases) {
@@ -294,13 +297,7 @@ TEST(PackageReader, ASignatureWhoseStreamSaysItGaveMoreThanItWasAskedForCountsAs
             return overstating;
         }
     };
-    const std::string folder = "/package/services/digital-signature/";
-    const auto stream =
-        streamOver(oneSheet(Layout::kGVZX)
-                       .add(folder + "_rels/origin.psdsor.rels", relationshipsTo({"/s.psdsxs"}))
-                       .add(folder + "origin.psdsor", "")
-                       .add("s.psdsxs", std::string(5000, ' ') + "http://schemas.microsoft.com/xps/2005/06")
-                       .bytes());
+    const auto stream = streamOver(signedBy({"s.psdsxs", std::string(5000, ' ') + kXPSSignature}));
     Overstating reader(*stream);
     Identity identity;
     EXPECT_EQ(thrownBy([&] { reader.getPackageInfo(identity); }), "nothing");
