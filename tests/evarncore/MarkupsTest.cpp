@@ -12,6 +12,7 @@
 #include <atomic>
 #include <future>
 #include <ranges>
+#include <stdexcept>
 
 namespace TestSupport {
 namespace {
@@ -326,6 +327,8 @@ TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndRet
     {
         kLeave,
         kEnter,
+        /// Only for the handler: it fails, after those before it heard the markup.
+        kThrow,
     };
     struct Step
     {
@@ -375,6 +378,20 @@ TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndRet
          kLeave,
          1,
          {{kLeave, {"lose 1", "lose 2"}}, {kLeave, {}}, {kEnter, {"get 1", "get 2"}}}},
+        {"a leaving fails at the first",
+         kLeave,
+         kThrow,
+         1,
+         {{kLeave, {"lose 1"}}, {kEnter, {"get 1"}}, {kLeave, {"lose 1", "lose 2"}}, {kEnter, {"get 1", "get 2"}}}},
+        {"a return fails at the first",
+         kEnter,
+         kThrow,
+         1,
+         {{kLeave, {"lose 1", "lose 2"}},
+          {kEnter, {"get 1"}},
+          {kLeave, {"lose 1"}},
+          {kEnter, {"get 1", "get 2"}},
+          {kLeave, {"lose 1", "lose 2"}}}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -395,8 +412,11 @@ TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndRet
             EXPECT_EQ(way == kLeave ? package->detach() : package->attach(&package.document()), S_OK);
         };
         const auto moveAtTheChosenOne = [&announced, &row, move](auto&) {
-            if (++announced == row.at)
-                move(row.handlerDoes);
+            if (++announced != row.at)
+                return;
+            if (row.handlerDoes == kThrow)
+                throw std::runtime_error("the handler fails");
+            move(row.handlerDoes);
         };
         if (row.announcedBy == kLeave)
             package.on<MarkupDeletedMessage>(moveAtTheChosenOne);

@@ -31,8 +31,9 @@ public:
         bool turns();
         /// Another pass has begun since, and this one must end.
         bool overtaken() const noexcept { return m_serial != m_standing.m_passes; }
-        /// The pass has ended, by its last markup or by a failure: every markup stands this pass's way, also those
-        /// that it did not reach. Does nothing once the pass is overtaken.
+        /// The pass has gone past its last markup: every markup stands this pass's way, also those that left the tree
+        /// meanwhile. Does nothing once the pass is overtaken. A pass that a failure ends is not completed, so that the
+        /// markups that it did not reach stand as the host last heard of them.
         void complete() noexcept;
 
     private:
@@ -48,10 +49,11 @@ public:
 private:
     bool gone(std::size_t place) const noexcept;
 
-    /// The markups stand as gone. A detach sets it once it has a markup to announce, and an attach that reaches the
-    /// markups clears it, however many there are.
+    /// The markups stand as gone. A detach that completes sets it when it had a markup to announce, and an attach that
+    /// completes clears it, however many there are.
     bool m_gone = false;
-    /// The places of the markups that stand the other way, while a pass is under way; no false at the end.
+    /// The places of the markups that stand the other way, while a pass is under way or once a failure ended one; no
+    /// false at the end.
     std::vector<bool> m_exceptions;
     std::uint64_t m_passes = 0;
 };

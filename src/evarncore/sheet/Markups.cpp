@@ -37,14 +37,16 @@ void ZrEVarnSectionImp::_announceMarkups(MarkupStanding::Way way, Send send)
         return;
 
     MarkupStanding::Pass pass(m_markupStanding, way);
-    ignoringFailure([&] {
+    const HRESULT walked = failOnException([&] {
         m_markupTree.visitObservables([&](Observable& markup) {
             if (pass.turns())
                 send(markup, name);
             return pass.overtaken() ? E_ABORT : S_OK;
         });
+        return S_OK;
     });
-    pass.complete();
+    if (SUCCEEDED(walked))
+        pass.complete();
 }
 
 HRESULT ZrEVarnSectionImp::setMarkupVisible(bool visible)

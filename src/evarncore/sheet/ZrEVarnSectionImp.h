@@ -327,8 +327,9 @@ private:
     // Markups.cpp
 
     /// Calls `send(markup, sectionName)` for each markup that does not stand `way` yet, once the graphic resources are
-    /// registered, and has it stand so. A failure only ends the announcements, and the markups then stand `way`. A
-    /// handler's detach or attach ends them too, and the pass that it begins speaks for the markups from then on.
+    /// registered, and has it stand so. A failure, of a handler or of a send, only ends the announcements, and the
+    /// markups that they did not reach stand as they stood. A handler's detach or attach ends them too, and the pass
+    /// that it begins speaks for the markups from then on.
     /// The markups stay as they stand when they cannot be reached.
     template <class Send>
     void _announceMarkups(MarkupStanding::Way way, Send send);
