@@ -62,6 +62,20 @@ std::unique_ptr<GVZResource> newMarkup(const GVZString& href)
     return resource;
 }
 
+/// Notes each markup's leaving and return as "lose 1", "get 2" and so on, by its place in the order of the markup tree,
+/// which is that of their announcements.
+void noteByPlace(OpenPackage& package)
+{
+    InstanceTree* tree = nullptr;
+    ASSERT_EQ(package->getMarkupInstanceTree(&tree), S_OK);
+    const auto markups = std::views::keys(tree->getObservables());
+    const auto place = [order = std::vector(markups.begin(), markups.end())](const ZrMessage& message) {
+        return std::to_string(std::ranges::find(order, message.observable) - order.begin() + 1);
+    };
+    package.note<MarkupDeletedMessage>([place](auto& gone) { return "lose " + place(gone); });
+    package.note<MarkupCreatedMessage>([place](auto& back) { return "get " + place(back); });
+}
+
 TEST(MarkupsTest, StatusAndTypeReachTheScenesNodes)
 {
     const struct
@@ -396,18 +410,9 @@ TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndRet
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         // The handlers outlive the test's steps: they also hear the sheet leave as the package closes.
-        std::vector<Observable*> order;
         int announced = 0;
         OpenPackage package(markedUp());
-        InstanceTree* tree = nullptr;
-        ASSERT_EQ(package->getMarkupInstanceTree(&tree), S_OK);
-        for (Observable* markup : std::views::keys(tree->getObservables()))
-            order.push_back(markup);
-        const auto place = [&order](const ZrMessage& message) {
-            return std::to_string(std::ranges::find(order, message.observable) - order.begin() + 1);
-        };
-        package.note<MarkupDeletedMessage>([place](auto& gone) { return "lose " + place(gone); });
-        package.note<MarkupCreatedMessage>([place](auto& back) { return "get " + place(back); });
+        ASSERT_NO_FATAL_FAILURE(noteByPlace(package));
         const auto move = [&package](Move way) {
             EXPECT_EQ(way == kLeave ? package->detach() : package->attach(&package.document()), S_OK);
         };
@@ -428,6 +433,41 @@ TEST(MarkupsTest, AHandlerThatTakesTheSheetTheOtherWayHearsEachMarkupLeaveAndRet
             move(step.way);
             EXPECT_EQ(package.heard(), step.heard);
         }
+    }
+}
+
+TEST(MarkupsTest, ADetachThatTheHostRefusesOrFailsBringsBackTheMarkupsThatItAnnouncedGone)
+{
+    OpenPackage package(markedUp());
+    ASSERT_NO_FATAL_FAILURE(noteByPlace(package));
+    // The host answers once the markups have been announced.
+    std::function<ResponsePtr()> respond = [] { return nullptr; };
+    package.on<ZrSectionUnavailableMessage>([&](auto&) { return respond(); });
+    const auto leave = [&](std::function<ResponsePtr()> response, HRESULT result) {
+        return [&package, &respond, response, result] {
+            respond = response;
+            EXPECT_EQ(package->detach(), result);
+            respond = [] { return nullptr; };
+        };
+    };
+    const auto refused = leave(refusal<ZrSectionUnavailableMessage>, E_ABORT);
+    const auto failed = leave([]() -> ResponsePtr { throw std::bad_alloc(); }, E_FAIL);
+    const auto agreed = leave([] { return nullptr; }, S_OK);
+    const auto enter = [&] { EXPECT_EQ(package->attach(&package.document()), S_OK); };
+    const std::vector<std::string> gone{"lose 1", "lose 2"};
+    const std::vector<std::string> back{"get 1", "get 2"};
+    const std::vector<std::string> goneAndBack{"lose 1", "lose 2", "get 1", "get 2"};
+
+    const struct
+    {
+        std::function<void()> step;
+        std::vector<std::string> heard;
+    } steps[] = {{refused, goneAndBack}, {enter, {}},   {agreed, gone},        {refused, {}},
+                 {failed, {}},           {enter, back}, {failed, goneAndBack}, {agreed, gone}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        step.step();
+        EXPECT_EQ(package.heard(), step.heard);
     }
 }
 

@@ -40,7 +40,7 @@ struct MarkupFoundMessage : ZrMessage
     bool flag;
 };
 
-/// The sheet was attached again after a detach.
+/// The sheet was attached again after a detach, or its detach failed.
 struct MarkupCreatedMessage : ZrMessage
 {
     GVZ_APP_MESSAGE(MarkupCreatedMessage);

@@ -43,6 +43,8 @@ public:
         std::size_t m_place = 0;
     };
 
+    /// How many passes have begun, so that a caller can tell how many began while it waited.
+    std::uint64_t passes() const noexcept { return m_passes; }
     /// Whether each markup stands `way` already, so that a pass that way would announce none.
     bool settled(Way way) const noexcept { return m_exceptions.empty() && m_gone == (way == Way::kGone); }
 

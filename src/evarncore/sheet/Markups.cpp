@@ -10,10 +10,19 @@
 HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
 {
     const HRESULT attached = ZrShownSectionImpl::attach(document);
-    _announceMarkups(MarkupStanding::Way::kBack, [&](Observable& markup, const GVZString& name) {
-        dispatch(MarkupCreatedMessage(&markup, name, true));
-    });
+    _announceMarkupsBack();
     return attached;
+}
+
+HRESULT ZrEVarnSectionImp::detach()
+{
+    const std::uint64_t passes = m_markupStanding.passes();
+    const HRESULT detached = ZrShownSectionImpl::detach();
+    // The markups leave before the host answers. When a handler's detach or attach has spoken for them since, it has
+    // the last word.
+    if (FAILED(detached) && m_markupStanding.passes() == passes + 1)
+        _announceMarkupsBack();
+    return detached;
 }
 
 ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
@@ -25,6 +34,13 @@ ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
                      [&](Observable& markup, const GVZString& name) { dispatch(MarkupDeletedMessage(&markup, name)); });
     dispatch(message);
     return nullptr;
+}
+
+void ZrEVarnSectionImp::_announceMarkupsBack()
+{
+    _announceMarkups(MarkupStanding::Way::kBack, [&](Observable& markup, const GVZString& name) {
+        dispatch(MarkupCreatedMessage(&markup, name, true));
+    });
 }
 
 template <class Send>

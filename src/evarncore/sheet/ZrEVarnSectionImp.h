@@ -185,6 +185,9 @@ public:
     // Markups.cpp
 
     HRESULT attach(GVZAppDocument* document) override;
+    /// A detach that fails, refused or not, leaves the sheet in its document: the markups that it announced as deleted
+    /// are announced as created again.
+    HRESULT detach() override;
     ResponsePtr handle(ZrEVarnSectionUnavailableMessage& message) override;
     HRESULT setMarkupVisible(bool visible) override;
     HRESULT setMarkupStatusDisplay(bool shown) override;
@@ -333,6 +336,8 @@ private:
     /// The markups stay as they stand when they cannot be reached.
     template <class Send>
     void _announceMarkups(MarkupStanding::Way way, Send send);
+    /// Announces as created the markups that stand gone.
+    void _announceMarkupsBack();
     /// Brings the scene's markups, and their status marks, in line with what the host has asked for. Any thread.
     HRESULT _applyMarkupVisibility();
     /// The same for a caller that holds the markup tree's lock, and redraws once it has left it when this returns true.
