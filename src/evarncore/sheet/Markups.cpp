@@ -9,6 +9,7 @@
 
 HRESULT ZrEVarnSectionImp::attach(GVZAppDocument* document)
 {
+    ++m_attaches;
     const HRESULT attached = ZrShownSectionImpl::attach(document);
     _announceMarkupsBack();
     return attached;
@@ -30,9 +31,12 @@ ResponsePtr ZrEVarnSectionImp::handle(ZrEVarnSectionUnavailableMessage& message)
     if (message.section != this)
         return nullptr;
 
+    const std::uint64_t attaches = m_attaches;
     _announceMarkups(MarkupStanding::Way::kGone,
                      [&](Observable& markup, const GVZString& name) { dispatch(MarkupDeletedMessage(&markup, name)); });
-    dispatch(message);
+    // A handler of the markups' leaving that attached the sheet again keeps it available.
+    if (m_attaches == attaches)
+        dispatch(message);
     return nullptr;
 }
 

@@ -188,6 +188,8 @@ public:
     /// A detach that fails, refused or not, leaves the sheet in its document: the markups that it announced as deleted
     /// are announced as created again.
     HRESULT detach() override;
+    /// Announces the markups as deleted, and then passes the message on, unless a handler of theirs attached the sheet
+    /// again.
     ResponsePtr handle(ZrEVarnSectionUnavailableMessage& message) override;
     HRESULT setMarkupVisible(bool visible) override;
     HRESULT setMarkupStatusDisplay(bool shown) override;
@@ -410,4 +412,6 @@ private:
     /// Whether each markup was last announced as deleted, so that the next attach announces it as created, or stands
     /// as there, so that the next detach announces it as deleted.
     MarkupStanding m_markupStanding;
+    /// How often the sheet was attached, so that a detach can tell whether a handler of its markups attached it again.
+    std::uint64_t m_attaches = 0;
 };
