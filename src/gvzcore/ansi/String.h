@@ -109,7 +109,8 @@ public:
     /// The non-standard alphabet has "_" for "/" and no padding. Writes no terminator.
     static std::size_t EncodeBase64(const void* data, std::size_t bytes, char* out, std::size_t outBytes,
                                     bool standard);
-    /// Escapes markup characters, and writes everything outside printable ASCII as a numeric reference.
+    /// Escapes markup characters, and writes everything outside printable ASCII as a numeric reference. Wide text ends
+    /// at its first zero or after `bytes`, whichever comes first; a zero in 8-bit text is dropped.
     static std::size_t EncodeXML(const char16_t* text, std::size_t bytes, char16_t* out, std::size_t outBytes);
     static std::size_t EncodeXML(const char* text, std::size_t bytes, char* out, std::size_t outBytes);
 

@@ -141,8 +141,9 @@ std::size_t GVZString::EncodeBase64(const void* data, std::size_t bytes, char* o
 
 std::size_t GVZString::EncodeXML(const char16_t* text, std::size_t bytes, char16_t* out, std::size_t outBytes)
 {
-    return encodeXML(text, bytes, out, outBytes, [text](Output<char16_t>& put) {
-        for (std::u16string_view rest = text; !rest.empty();) {
+    return encodeXML(text, bytes, out, outBytes, [text, bytes](Output<char16_t>& put) {
+        std::u16string_view rest(text, bytes / sizeof(char16_t));
+        for (rest = rest.substr(0, rest.find(u'\0')); !rest.empty();) {
             const char32_t point = Unicode::takeCodePoint(rest);
             if (Unicode::isHighSurrogate(point))
                 throw GVZInvalidArgumentException(u"Not a valid Unicode string");

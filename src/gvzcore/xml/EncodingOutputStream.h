@@ -25,7 +25,7 @@ private:
 };
 
 /// Escapes text for XML as GVZString::EncodeXML() does: wide text to wide text, or 8-bit text to 8-bit text. Wide
-/// text must be terminated.
+/// text ends at its first zero, or with the bytes written.
 class GVZXMLEncodingOutputStream final : public EncodingOutputStream
 {
 public:

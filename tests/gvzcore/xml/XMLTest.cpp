@@ -307,4 +307,28 @@ TEST_F(XMLSerializer, RefusesCallsOutOfTurn)
               "GVZNullPointerException: No stream to write to");
 }
 
+TEST(XMLEncodingOutputStream, EscapesWideTextUpToItsCountOrItsFirstZero)
+{
+    const std::vector<char16_t> unterminated{u'a', u'&', u'b'};
+    const struct
+    {
+        const char16_t* text;
+        std::size_t bytes;
+        std::string outcome;
+    } cases[] = {
+        {u"a<bc", 4, "a&lt;"},
+        {u"a\0b", 6, "a"},
+        {u"\xD83D\xDE00", 4, "&#x0001F600;"},
+        {u"\xD83D\xDE00", 2, "GVZInvalidArgumentException: Not a valid Unicode string"},
+        {unterminated.data(), 6, "a&amp;b"},
+    };
+    for (const auto& [text, bytes, outcome] : cases) {
+        GVZBufferOutputStream output;
+        GVZUTF8EncodingOutputStream encoder(output);
+        GVZXMLEncodingOutputStream escaper(encoder);
+        const std::string failure = thrownBy([&] { escaper.write(text, bytes); });
+        EXPECT_EQ(failure == "nothing" ? std::string(output.view()) : failure, outcome);
+    }
+}
+
 } // namespace
