@@ -13,7 +13,9 @@ class EncodingOutputStream : public GVZOutputStream
 {
 public:
     void flush() override;
-    void attach(MaybeOwned<GVZOutputStream> chained) noexcept { m_chained = std::move(chained); }
+    /// Replaces the chained stream, deleting the one that it owned. Borrowing the stream that it holds already keeps
+    /// that stream as it is held.
+    void attach(MaybeOwned<GVZOutputStream> chained) noexcept;
 
 protected:
     explicit EncodingOutputStream(MaybeOwned<GVZOutputStream> chained) noexcept : m_chained(std::move(chained)) {}

@@ -6,6 +6,7 @@
 #include "gvzcore/xml/XMLSerializer.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
+#include "support/Noted.h"
 #include "support/Threads.h"
 
 using namespace GVZCore;
@@ -329,6 +330,21 @@ TEST(XMLEncodingOutputStream, EscapesWideTextUpToItsCountOrItsFirstZero)
         const std::string failure = thrownBy([&] { escaper.write(text, bytes); });
         EXPECT_EQ(failure == "nothing" ? std::string(output.view()) : failure, outcome);
     }
+}
+
+TEST(EncodingOutputStream, KeepsTheStreamThatItOwnsWhenThatStreamIsAttachedAgain)
+{
+    std::vector<std::string> deleted;
+    auto owned = std::make_unique<Noted<GVZBufferOutputStream>>(deleted, "sink");
+    GVZBufferOutputStream& sink = *owned;
+    {
+        GVZUTF8EncodingOutputStream encoder(std::move(owned));
+        encoder.attach(sink);
+        ASSERT_THAT(deleted, testing::IsEmpty());
+        encoder.write(u"a", 2);
+        EXPECT_EQ(sink.view(), "a");
+    }
+    EXPECT_THAT(deleted, testing::ElementsAre("sink"));
 }
 
 } // namespace
