@@ -15,7 +15,7 @@ KT_Dash_Pattern::KT_Dash_Pattern(const KT_Dash_Pattern& other) : KT_Attribute(),
 
 KT_Result KT_Dash_Pattern::set(std::int32_t number, std::int16_t count, const std::int16_t* values)
 {
-    if (count % 2 != 0)
+    if (count < 0 || count % 2 != 0)
         return KT_Result::Invalid_Argument;
     try {
         m_values = std::vector<std::int16_t>(values, values && count > 0 ? values + count : values);

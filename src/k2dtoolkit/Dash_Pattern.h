@@ -40,7 +40,7 @@ public:
 
     void dispose(KT_Item* object) override;
 
-    /// Copies `values`, which may be null. An odd count is Invalid_Argument; a failure changes nothing.
+    /// Copies `values`, which may be null. An odd or negative count is Invalid_Argument; a failure changes nothing.
     KT_Result set(std::int32_t number, std::int16_t count, const std::int16_t* values);
     KT_Result write_values(KT_Stream_Context& context) const;
 

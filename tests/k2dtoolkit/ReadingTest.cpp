@@ -93,6 +93,18 @@ TEST(DashPattern, RefusesWhatItCannotHold)
     EXPECT_THROW(KT_Dash_Pattern{pattern}, KT_Result);
 }
 
+TEST(DashPattern, SetRefusesAnOddOrNegativeCountAndKeepsWhatItHad)
+{
+    const std::int16_t values[] = {4, 2, 4, 2};
+    for (const std::int16_t count : std::initializer_list<std::int16_t>{3, -1, -2, -32768}) {
+        KT_Dash_Pattern pattern;
+        ASSERT_EQ(pattern.set(9, 2, values), KT_Result::Success);
+        EXPECT_EQ(pattern.set(1, count, values), KT_Result::Invalid_Argument) << count;
+        EXPECT_TRUE(pattern.number() == 9 && pattern.count() == 2) << count;
+        EXPECT_THAT(pattern.values(), ElementsAre(4, 2)) << count;
+    }
+}
+
 TEST(DashPattern, ThatWasReadWithAnOddCountIsRefusedBySyncAsAResult)
 {
     MemoryStream stream(" 5 1,2,3)");
