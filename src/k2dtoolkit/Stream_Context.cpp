@@ -34,6 +34,8 @@ KT_Result KT_Stream_Context::write_tab_level()
 
 void KT_Stream_Context::define_dash_pattern(std::unique_ptr<KT_Dash_Pattern> pattern) noexcept
 {
+    if (!pattern)
+        return;
     KT_Item* item = pattern.release();
     if (KT_Item* tail = std::exchange(m_last_dash_pattern, item))
         item->link_after(*tail);

@@ -90,7 +90,8 @@ public:
     // Dash patterns
 
     KT_Dash_Pattern& current_dash_pattern() noexcept { return m_current_dash_pattern; }
-    /// Records a pattern that the stream has defined, so that it is written by its number from now on.
+    /// Records a pattern that the stream has defined, so that it is written by its number from now on. A null pattern
+    /// defines nothing.
     void define_dash_pattern(std::unique_ptr<KT_Dash_Pattern> pattern) noexcept;
     /// The first defined pattern of that number, or null.
     const KT_Dash_Pattern* find_dash_pattern(std::int32_t number) const noexcept;

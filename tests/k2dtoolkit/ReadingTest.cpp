@@ -149,6 +149,22 @@ TEST(DashPattern, IsWrittenWithItsValuesUnlessTheStreamKnowsThem)
     EXPECT_EQ(written(pattern.process(stream)), "7");
 }
 
+TEST(DashPattern, ANullDefinitionDefinesNothing)
+{
+    MemoryStream stream;
+    for (const std::int32_t number : {7, 8}) {
+        stream.define_dash_pattern(nullptr);
+        auto pattern = std::make_unique<KT_Dash_Pattern>();
+        pattern->assign_number(number);
+        stream.define_dash_pattern(std::move(pattern));
+    }
+    stream.define_dash_pattern(nullptr);
+    for (const std::int32_t number : {7, 8}) {
+        const KT_Dash_Pattern* defined = stream.find_dash_pattern(number);
+        EXPECT_TRUE(defined && defined->number() == number) << number;
+    }
+}
+
 TEST(Matrix4x4, TheAdjointUndoesATransformAndOnlyAPositiveWDivides)
 {
     KT_Matrix4x4 matrix{{{{0, 2, 1, 0}, {-4, 0, 0, 0}, {0, 1, 1, 0}, {5, 6, 7, 1}}}};
