@@ -96,8 +96,11 @@ public:
     /// The first defined pattern of that number, or null.
     const KT_Dash_Pattern* find_dash_pattern(std::int32_t number) const noexcept;
     Dash_Pattern_Handler dash_pattern_handler() const noexcept { return m_dash_pattern_handler; }
-    /// The default handler ignores the pattern.
-    void set_dash_pattern_handler(Dash_Pattern_Handler handler) noexcept { m_dash_pattern_handler = handler; }
+    /// The default handler, which a null handler stands for, ignores the pattern.
+    void set_dash_pattern_handler(Dash_Pattern_Handler handler) noexcept
+    {
+        m_dash_pattern_handler = handler ? handler : kIgnore_Dash_Pattern;
+    }
 
 private:
     enum class Integer_Stage
@@ -107,6 +110,10 @@ private:
         Space_After_Sign,
         First_Digit,
         More_Digits,
+    };
+
+    static constexpr Dash_Pattern_Handler kIgnore_Dash_Pattern = [](KT_Dash_Pattern&, KT_Stream_Context&) {
+        return KT_Result();
     };
 
     static KT_Result read_leftover(KT_Stream_Context& context, int count, int& delivered, void* destination);
@@ -142,5 +149,5 @@ private:
     KT_Dash_Pattern m_current_dash_pattern;
     KT_Item* m_first_dash_pattern = nullptr; // owns the list
     KT_Item* m_last_dash_pattern = nullptr;
-    Dash_Pattern_Handler m_dash_pattern_handler = [](KT_Dash_Pattern&, KT_Stream_Context&) { return KT_Result(); };
+    Dash_Pattern_Handler m_dash_pattern_handler = kIgnore_Dash_Pattern;
 };

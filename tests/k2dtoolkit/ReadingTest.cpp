@@ -165,6 +165,14 @@ TEST(DashPattern, ANullDefinitionDefinesNothing)
     }
 }
 
+TEST(DashPattern, IsIgnoredByANullHandlerAsByTheDefaultOne)
+{
+    MemoryStream stream;
+    KT_Dash_Pattern pattern;
+    stream.set_dash_pattern_handler(nullptr);
+    EXPECT_EQ(pattern.process(stream), KT_Result::Success);
+}
+
 TEST(Matrix4x4, TheAdjointUndoesATransformAndOnlyAPositiveWDivides)
 {
     KT_Matrix4x4 matrix{{{{0, 2, 1, 0}, {-4, 0, 0, 0}, {0, 1, 1, 0}, {5, 6, 7, 1}}}};
