@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <string_view>
@@ -28,14 +30,62 @@ namespace {
 /// it, ours stays where it is when the last translator goes, and the next one installs ours again.
 constexpr std::size_t kMostInstallations = 16;
 
+/// A host's handler that an installation of ours found. A fault on one thread reads it whole while another thread
+/// writes it, and never waits for that thread: a write fills the one of its two copies that readers are not sent to,
+/// and a reader that finds that a later write may have reached the copy that it read reads again. Writers take turns.
+class HostsHandler
+{
+public:
+    void store(const struct sigaction& handler) noexcept
+    {
+        const std::uintptr_t stable = m_sequence.load();
+        m_sequence.store(stable + 1);
+        Words words{};
+        std::memcpy(words.data(), &handler, sizeof handler);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            m_copies[(stable / 2 + 1) % 2][i].store(words[i]);
+        m_sequence.store(stable + 2);
+    }
+
+    struct sigaction load() const noexcept
+    {
+        for (;;) {
+            // An odd count is a write under way, to the other copy.
+            const std::uintptr_t stable = m_sequence.load() & ~std::uintptr_t{1};
+            Words words{};
+            for (std::size_t i = 0; i < words.size(); ++i)
+                words[i] = m_copies[stable / 2 % 2][i].load();
+            // The write after next, which begins at stable + 3, is the first to fill this copy again.
+            if (m_sequence.load() - stable < 3) {
+                struct sigaction handler = {};
+                std::memcpy(&handler, words.data(), sizeof handler);
+                return handler;
+            }
+        }
+    }
+
+private:
+    using Words =
+        std::array<std::uintptr_t, (sizeof(struct sigaction) + sizeof(std::uintptr_t) - 1) / sizeof(std::uintptr_t)>;
+
+    static_assert(std::atomic<std::uintptr_t>::is_always_lock_free,
+                  "a signal handler may read only what takes no lock");
+
+    /// Twice the writes that have ended, and one more while another is under way.
+    std::atomic<std::uintptr_t> m_sequence{0};
+    std::array<std::array<std::atomic<std::uintptr_t>, std::tuple_size_v<Words>>, 2> m_copies{};
+};
+
 struct Fault
 {
     int signal;
     std::uint32_t code;
-    /// What each installation of ours found, the earliest first.
-    std::array<struct sigaction, kMostInstallations> hosts = {};
-    /// The installations that can still be reached.
-    std::size_t installations = 0;
+    /// What each installation of ours found, the earliest first; written under g_installation, and read by a fault on
+    /// any thread meanwhile.
+    std::array<HostsHandler, kMostInstallations> hosts = {};
+    /// The installations that can still be reached. A fault finds each of them whole, as it is counted after it is
+    /// written.
+    std::atomic<std::size_t> installations = 0;
 };
 
 std::array<Fault, 4> g_faults{{{SIGSEGV, EXCEPTION_ACCESS_VIOLATION},
@@ -121,7 +171,8 @@ void passToHost(const Fault& fault, siginfo_t* info, void* context)
 {
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     const std::size_t depth = handOnsOf(info, context, frame);
-    const struct sigaction& hosts = fault.hosts[depth < fault.installations ? fault.installations - 1 - depth : 0];
+    const std::size_t installations = fault.installations.load();
+    const struct sigaction hosts = fault.hosts[depth < installations ? installations - 1 - depth : 0].load();
     // Called by the system, the host's handler would run with these signals blocked, and a fault of its own would end
     // the process rather than call it again.
     struct HandingOn
@@ -240,7 +291,8 @@ void installHandlers() noexcept
         // With no room left, the host's handler stays, and reaches ours if it hands faults on.
         if (fault.installations == fault.hosts.size())
             continue;
-        fault.hosts[fault.installations++] = current;
+        fault.hosts[fault.installations].store(current);
+        ++fault.installations;
         sigaction(fault.signal, &ours, nullptr);
     }
 }
@@ -264,7 +316,8 @@ void removeHandlers() noexcept
             continue;
         if (current.sa_sigaction == onFault) {
             // A fault on another thread meanwhile still finds what this installation found.
-            sigaction(fault.signal, &fault.hosts[fault.installations - 1], nullptr);
+            const struct sigaction found = fault.hosts[fault.installations - 1].load();
+            sigaction(fault.signal, &found, nullptr);
             --fault.installations;
         }
         oursStays = oursStays || fault.installations > 0;

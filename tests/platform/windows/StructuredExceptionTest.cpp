@@ -332,4 +332,30 @@ TEST(ScopedSeTranslator, TranslatesAFaultOfAThreadThatSetItsTranslatorAfterTheHo
     EXPECT_EXIT(hostRecovers(), testing::ExitedWithCode(0), "");
 }
 
+TEST(ScopedSeTranslator, HandsEachFaultToTheHostsHandlerWholeWhileAnotherThreadInstallsAndRemovesOurs)
+{
+    // The host's thread probes, and its faults reach the host's handler through ours whenever ours is installed, while
+    // another thread makes and ends guards. The thread sanitizer sees a fault find a handler that is being written.
+    const auto hostProbes = [] {
+        signal(SIGSEGV, [](int) {
+            if (g_probing)
+                siglongjmp(g_probe, 1);
+            _exit(kHostsHandlerRanAgain);
+        });
+        constexpr int kRounds = 2000;
+        std::thread guarding([] {
+            for (int round = 0; round < kRounds; ++round) {
+                const ScopedSeTranslator guard(throwing);
+            }
+        });
+        std::thread([] {
+            for (int round = 0; round < kRounds; ++round)
+                probe(0);
+        }).join();
+        guarding.join();
+        std::exit(0); // the sanitizers tell what they saw on the way out
+    };
+    EXPECT_EXIT(hostProbes(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
