@@ -7,6 +7,7 @@
 #include "platform/windows/System.h"
 #include "platform/windows/TempPath.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -18,6 +19,38 @@ constexpr const char* kNotWriting = "MINIDUMP: Not writing MINIDUMP...\n";
 
 // In this model a thread's first access allocates nothing, which matters when that access is in a signal handler.
 [[gnu::tls_model("initial-exec")]] thread_local MiniDump* t_dump = nullptr;
+
+/// The dump mutex while a write of this process holds it, with the thread of that write. A host's handler that recovers
+/// from a fault inside the writing by a long jump leaves the write with the mutex held; its thread knows that it was
+/// left once it is outside of it again, as no write of a thread can begin inside another: the thread's translator is
+/// suspended while it writes.
+class HeldMutex
+{
+public:
+    /// Holds what `mutex` has acquired until this object ends, or its thread is seen to have left it.
+    explicit HeldMutex(NamedMutex& mutex) noexcept
+    {
+        s_socket = mutex.detach();
+        s_holder = GetCurrentThreadId();
+    }
+    HeldMutex(const HeldMutex&) = delete;
+    HeldMutex& operator=(const HeldMutex&) = delete;
+    ~HeldMutex() { releaseFromThisThread(); }
+
+    /// Lets the mutex go if this thread's write holds it, for a caller that is outside of any write of this thread.
+    static void releaseFromThisThread() noexcept
+    {
+        // Only this thread sets its own number, and no other can take the mutex until it is let go.
+        if (s_holder != GetCurrentThreadId())
+            return;
+        s_holder = 0;
+        NamedMutex::release(s_socket.exchange(-1));
+    }
+
+private:
+    static inline std::atomic<std::uint32_t> s_holder{0};
+    static inline std::atomic<int> s_socket{-1};
+};
 
 /// Text that is built in place, without allocating or locking, so that a signal handler may build it. What does not
 /// fit is left out.
@@ -188,6 +221,7 @@ void MiniDump::write(const EXCEPTION_POINTERS& pointers) noexcept
         OutputDebugStringA("MINIDUMP: Not writing MINIDUMP... (invalid or missing registry value)\n");
         return;
     }
+    HeldMutex::releaseFromThisThread();
     NamedMutex mutex(kMutexName);
     if (!mutex) {
         reportFailedCall("::CreateMutex()");
@@ -199,6 +233,7 @@ void MiniDump::write(const EXCEPTION_POINTERS& pointers) noexcept
         OutputDebugStringA(kNotWriting);
         return;
     }
+    const HeldMutex held(mutex);
     if (m_dbgHelpTooLong) {
         OutputDebugStringA("MINIDUMP: DbgHelp.dll path exceeds 2048 characters\n");
     } else if (!m_dbgHelpPath.empty()) {
@@ -291,4 +326,5 @@ std::optional<MiniDump> MiniDump::ScopedTranslator::readied() noexcept
 MiniDump::ScopedTranslator::~ScopedTranslator()
 {
     t_dump = m_previous;
+    HeldMutex::releaseFromThisThread();
 }

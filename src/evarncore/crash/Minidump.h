@@ -23,8 +23,9 @@ struct Minidump_Exception
 /// A crash dump of one thread, made ready on that thread before it may fault and written when it does. A fault may
 /// come while this thread holds the allocator's lock or another of the C library, so the settings are read, DbgHelp is
 /// loaded and the path is laid out beforehand, and writing makes only async-signal-safe calls. Dumps of all processes
-/// are serialised by a mutex, which is held while one is written. Whatever goes wrong is told to the debugger output
-/// when the fault comes, and ends the attempt.
+/// are serialised by a mutex, which is held while one is written; a host's handler that leaves the writing by a long
+/// jump leaves it held until that thread writes again or one of its ScopedTranslators ends. Whatever goes wrong is told
+/// to the debugger output when the fault comes, and ends the attempt.
 ///
 /// The settings are under HKEY_CURRENT_USER\Software\Brenmoor\GVZ Common\Debug. Their folders are used as prefixes,
 /// with no separator added. A folder that names no file as it stands (a NUL inside it, bytes that are not UTF-8), or a

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 // The mutex is a name in the kernel's abstract socket namespace, to which only one socket can be bound at a time.
 
@@ -20,8 +21,18 @@ NamedMutex::NamedMutex(std::string_view name) noexcept
 
 NamedMutex::~NamedMutex()
 {
-    if (*this)
-        close(m_socket);
+    release(m_socket);
+}
+
+int NamedMutex::detach() noexcept
+{
+    return std::exchange(m_socket, -1);
+}
+
+void NamedMutex::release(int descriptor) noexcept
+{
+    if (descriptor >= 0)
+        close(descriptor);
 }
 
 bool NamedMutex::acquire(std::chrono::milliseconds patience) noexcept

@@ -24,6 +24,13 @@ public:
     /// Takes the mutex, once; false when it did not come free in time.
     bool acquire(std::chrono::milliseconds patience) noexcept;
 
+    /// Hands over the descriptor that holds the mutex, which this object then leaves alone: for a holder that may be
+    /// left by a long jump, which would never end this object, to keep where it can still let the mutex go with
+    /// release(). -1 when the mutex could not be made.
+    int detach() noexcept;
+    /// Lets go of the mutex that a descriptor from detach() holds, and of the descriptor. Async-signal-safe.
+    static void release(int descriptor) noexcept;
+
 private:
     std::array<char, kMaxNameBytes> m_name{};
     int m_socket;

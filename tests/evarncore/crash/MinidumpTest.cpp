@@ -14,10 +14,12 @@
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <thread>
 
 using namespace TestSupport;
@@ -273,6 +275,44 @@ TEST_F(Minidump, OtherThreadsKeepTheHostsHandlerWhichComesBackAfterwards)
         crash([] { std::thread(dereferenceNull).join(); });
     };
     EXPECT_EXIT(crashElsewhere(), ExitedWithCode(7), "");
+}
+
+/// Where a host's handler, installed before ours, recovers from a fault: the guard of the host's call.
+sigjmp_buf g_hostsGuard;
+int g_faultsInTheDump = 0;
+
+TEST_F(Minidump, IsWrittenAfterTheHostRecoveredFromAFaultInsideAnEarlierOne)
+{
+    // The host's handler leaves the first dump by a long jump while that holds the mutex: back into the load, which
+    // then ends as usual before another thread dumps; or back past the load, on the thread that dumps next.
+    set("Enable Minidump", REG_DWORD, "1");
+    for (const bool intoTheLoad : {true, false}) {
+        SCOPED_TRACE(intoTheLoad);
+        const auto hostRecovers = [intoTheLoad] {
+            signal(SIGSEGV, [](int) { siglongjmp(g_hostsGuard, 1); });
+            SetDebugOutputListener([](const char* text) noexcept {
+                debugOutput += text;
+                if (std::string_view(text) == "MINIDUMP: Writing MINIDUMP...\n" && g_faultsInTheDump++ == 0)
+                    dereferenceNull();
+            });
+            fs::path dump;
+            if (intoTheLoad) {
+                {
+                    const MiniDump::ScopedTranslator translator;
+                    if (sigsetjmp(g_hostsGuard, 1) == 0)
+                        dereferenceNull();
+                }
+                std::thread([&dump] { dump = crash(); }).join();
+            } else {
+                if (sigsetjmp(g_hostsGuard, 1) == 0)
+                    crash();
+                dump = crash();
+            }
+            std::fputs(debugOutput.c_str(), stderr);
+            _exit(g_faultsInTheDump == 2 && fs::exists(dump) ? 0 : 1);
+        };
+        EXPECT_EXIT(hostRecovers(), ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(Minidump, AFaultIsTranslatedOnAThreadThatBlocksEverySignal)
