@@ -65,6 +65,15 @@ public:
     template <class U>
     MaybeOwned(std::unique_ptr<U> owned) noexcept : m_object(owned.release(), Deleter{true})
     {}
+    MaybeOwned(MaybeOwned&&) noexcept = default;
+    /// Takes `other`'s object, deleting the one that this owned; but a borrow of the object that this owns leaves it
+    /// owned, so that a holder handed its own object again does not delete it and keep the dangling borrow.
+    MaybeOwned& operator=(MaybeOwned&& other) noexcept
+    {
+        if (other.get() != get() || other.owns())
+            m_object = std::move(other.m_object);
+        return *this;
+    }
 
     T* get() const noexcept { return m_object.get(); }
     T& operator*() const noexcept { return *m_object; }

@@ -2,6 +2,7 @@
 #include "gvzcore/io/BufferOutputStream.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
+#include "support/Noted.h"
 
 using namespace GVZCore;
 using namespace TestSupport;
@@ -21,6 +22,21 @@ TEST(BufferInputStream, SeeksWithinItsBlockAndAnswersTheOldPosition)
         EXPECT_EQ(forwarding.available(), std::string_view(rest).size());
         EXPECT_EQ(readAll(forwarding, 4), rest);
     }
+}
+
+TEST(BufferInputStream, KeepsTheStreamThatItOwnsWhenThatStreamIsChainedAgain)
+{
+    std::vector<std::string> deleted;
+    auto owned = std::make_unique<Noted<GVZBufferInputStream>>(deleted, "source", "0123456789", 10);
+    GVZBufferInputStream& source = *owned;
+    {
+        GVZBufferInputStream forwarding;
+        forwarding.chainInputStream(std::move(owned));
+        forwarding.chainInputStream(source);
+        ASSERT_THAT(deleted, testing::IsEmpty());
+        EXPECT_EQ(readAll(forwarding, 4), "0123456789");
+    }
+    EXPECT_THAT(deleted, testing::ElementsAre("source"));
 }
 
 TEST(BufferOutputStream, PassesBytesOnInOrderWhenFullAndWhenDestroyed)

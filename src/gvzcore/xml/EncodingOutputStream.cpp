@@ -19,14 +19,6 @@ std::size_t encodeInto(GVZOutputStream& sink, std::size_t (*encode)(const In*, s
 
 } // namespace
 
-void EncodingOutputStream::attach(MaybeOwned<GVZOutputStream> chained) noexcept
-{
-    // Replacing an owned stream by a borrow of itself would delete it and keep the dangling borrow.
-    if (chained.get() == m_chained.get() && !chained.owns())
-        return;
-    m_chained = std::move(chained);
-}
-
 void EncodingOutputStream::flush()
 {
     if (!m_chained)

@@ -15,7 +15,7 @@ public:
     void flush() override;
     /// Replaces the chained stream, deleting the one that it owned. Borrowing the stream that it holds already keeps
     /// that stream as it is held.
-    void attach(MaybeOwned<GVZOutputStream> chained) noexcept;
+    void attach(MaybeOwned<GVZOutputStream> chained) noexcept { m_chained = std::move(chained); }
 
 protected:
     explicit EncodingOutputStream(MaybeOwned<GVZOutputStream> chained) noexcept : m_chained(std::move(chained)) {}
