@@ -6,29 +6,44 @@
 
 namespace GVZApplicationFramework {
 
-/// Keeps the registrations in place while it lives; the last one to end sweeps out those that were retired meanwhile.
+/// Keeps the registrations in place while it lives; the last one to end sweeps out those that were retired meanwhile,
+/// or frees the room of a dispatcher that a handler deleted.
 class GVZAppMessageDispatcher::RunningDispatch
 {
 public:
-    explicit RunningDispatch(GVZAppMessageDispatcher& dispatcher) noexcept : m_dispatcher(dispatcher)
+    RunningDispatch(GVZAppMessageDispatcher& dispatcher, Handlers& handlers) noexcept
+        : m_dispatcher(dispatcher), m_handlers(handlers)
     {
-        ++m_dispatcher.m_dispatchDepth;
+        ++m_handlers.dispatchDepth;
     }
     RunningDispatch(const RunningDispatch&) = delete;
     RunningDispatch& operator=(const RunningDispatch&) = delete;
     ~RunningDispatch()
     {
-        if (--m_dispatcher.m_dispatchDepth == 0 && m_dispatcher.m_purgePending.exchange(false)) {
-            std::erase_if(m_dispatcher.m_handlers->byType, [](const auto& entry) { return !entry.second.handler; });
-            m_dispatcher.dropIfUnused();
+        if (--m_handlers.dispatchDepth != 0 || !m_handlers.purgePending.exchange(false))
+            return;
+        if (m_handlers.orphan) {
+            const std::unique_ptr<Handlers> last = std::move(m_handlers.orphan);
+            return;
         }
+        std::erase_if(m_handlers.byType, [](const auto& entry) { return !entry.second.handler; });
+        m_dispatcher.dropIfUnused();
     }
 
 private:
-    GVZAppMessageDispatcher& m_dispatcher;
+    GVZAppMessageDispatcher& m_dispatcher; // touched only while it lives
+    Handlers& m_handlers;
 };
 
-GVZAppMessageDispatcher::~GVZAppMessageDispatcher() = default;
+GVZAppMessageDispatcher::~GVZAppMessageDispatcher()
+{
+    // A handler is deleting this dispatcher from inside a dispatch, which still walks the registrations.
+    if (m_handlers && m_handlers->dispatchDepth > 0) {
+        m_handlers->purgePending = true;
+        Handlers& handlers = *m_handlers;
+        handlers.orphan = std::move(m_handlers);
+    }
+}
 
 void GVZAppMessageDispatcher::registerMessageHandler(GVZAppMessage::Handler* handler)
 {
@@ -118,17 +133,17 @@ void GVZAppMessageDispatcher::end(Index<const GVZAppMessage::Handler*>::iterator
 
 void GVZAppMessageDispatcher::retire(Registrations::iterator registration) noexcept
 {
-    if (m_dispatchDepth == 0) {
+    if (m_handlers->dispatchDepth == 0) {
         m_handlers->byType.erase(registration);
     } else {
         registration->second.handler = nullptr;
-        m_purgePending = true;
+        m_handlers->purgePending = true;
     }
 }
 
 void GVZAppMessageDispatcher::dropIfUnused() noexcept
 {
-    if (m_dispatchDepth == 0 && m_handlers->byType.empty())
+    if (m_handlers->dispatchDepth == 0 && m_handlers->byType.empty())
         m_handlers.reset();
 }
 
@@ -136,9 +151,10 @@ void GVZAppMessageDispatcher::dispatch(GVZAppMessage& message, ResponsePtr* out)
 {
     if (!m_handlers)
         return;
-    const RunningDispatch running(*this);
+    Handlers& room = *m_handlers;
+    const RunningDispatch running(*this, room);
     const std::uint64_t type = message.hashcode();
-    const Registrations& handlers = m_handlers->byType;
+    const Registrations& handlers = room.byType;
 
     // The type is checked at each step: a handler may register one of another type right behind the last of this.
     for (auto next = handlers.lower_bound(type); next != handlers.end() && next->first == type;) {
@@ -146,10 +162,12 @@ void GVZAppMessageDispatcher::dispatch(GVZAppMessage& message, ResponsePtr* out)
         if (!handler)
             continue;
         ResponsePtr response = handler->handle(message);
-        if (!out)
-            continue;
-        *out = std::move(response);
-        if (*out && (*out)->status == GVZAppMessage::Response::kStop)
+        if (out) {
+            *out = std::move(response);
+            if (*out && (*out)->status == GVZAppMessage::Response::kStop)
+                break;
+        }
+        if (room.orphan)
             break;
     }
 }

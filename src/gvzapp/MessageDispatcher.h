@@ -14,6 +14,9 @@ namespace GVZApplicationFramework {
 ///
 /// It takes no lock. Any number of threads may dispatch at once, and a handler may dispatch, register and unregister
 /// from inside a dispatch. Handlers must not come or go while another thread may be dispatching.
+///
+/// A handler may also delete the dispatcher, as a window closes on a message: every dispatch that runs on it then
+/// calls no further handler, and returns without touching the deleted object.
 class GVZAppMessageDispatcher
 {
 public:
@@ -37,7 +40,7 @@ public:
 
     /// Without `out`, calls every handler and drops the responses. With it, each handler's response (also none)
     /// replaces the one in `*out`, and the status kStop ends the dispatch. What a handler throws ends it too, and
-    /// reaches the caller. Allocates nothing.
+    /// reaches the caller, and so does the deletion of the dispatcher by a handler. Allocates nothing.
     void dispatch(GVZAppMessage& message, ResponsePtr* out = nullptr);
     void dispatch(GVZAppMessage&& message, ResponsePtr* out = nullptr) { dispatch(message, out); }
 
@@ -64,6 +67,10 @@ private:
         Registrations byType;
         Index<const void*> byObject;
         Index<const GVZAppMessage::Handler*> byHandler;
+        std::atomic<bool> purgePending = false;
+        std::atomic<std::int32_t> dispatchDepth = 0;
+        /// Holds this room once a handler has deleted the dispatcher, until the last running dispatch ends.
+        std::unique_ptr<Handlers> orphan;
     };
 
     /// Drops the entry of a live registration from one index.
@@ -77,10 +84,8 @@ private:
     void dropIfUnused() noexcept;
 
     /// Made at the first registration, and freed after the last: most dispatchers, such as the nodes of a large tree,
-    /// never have a handler.
+    /// never have a handler. The running dispatches count themselves in it, so that they need nothing else.
     std::unique_ptr<Handlers> m_handlers;
-    std::atomic<bool> m_purgePending = false;
-    std::atomic<std::int32_t> m_dispatchDepth = 0;
 };
 
 /// The interface through which `object` handles `Message`.

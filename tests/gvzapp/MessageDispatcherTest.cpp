@@ -177,6 +177,49 @@ TEST_F(MessageDispatcherTest, AThrowingHandlerEndsTheDispatch)
     EXPECT_EQ(called(), "AC");
 }
 
+TEST(MessageDispatcher, AHandlerMayDeleteTheDispatcherThatCallsIt)
+{
+    // Like a window that closes on a message: the handler deletes the object that sends it, and nothing after it hears.
+    const struct
+    {
+        int deleter;
+        bool firstNests, deleterUnregistersLast;
+        const char* called;
+    } cases[] = {
+        {0, false, false, "A"},
+        {1, false, true, "AB"},
+        {1, true, false, "AAB"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.called);
+        std::string log;
+        Scripted<> handlers[3];
+        auto dispatcher = std::make_unique<GVZAppMessageDispatcher>();
+        for (int i = 0; i < 3; ++i) {
+            handlers[i].log = &log;
+            handlers[i].name = static_cast<char>('A' + i);
+            handlers[i].status = Status::kContinue;
+            dispatcher->registerMessageHandler(&handlers[i]);
+        }
+        if (row.firstNests)
+            handlers[0].action = [&, nested = false]() mutable {
+                if (!std::exchange(nested, true))
+                    dispatcher->dispatch(Ping());
+            };
+        handlers[row.deleter].action = [&] {
+            if (row.deleterUnregistersLast)
+                dispatcher->unregisterMessageHandler(&handlers[2]);
+            dispatcher.reset();
+        };
+
+        const ResponsePtr response = dispatcher->ask(Ping());
+        EXPECT_EQ(dispatcher, nullptr);
+        EXPECT_EQ(log, row.called);
+        ASSERT_NE(response, nullptr) << "the deleter's response reaches the caller";
+        EXPECT_EQ(response->status, Status::kContinue);
+    }
+}
+
 TEST(MessageDispatcher, SeveralThreadsDispatchAtOnce)
 {
     struct Counter : Ping::Handler
