@@ -26,6 +26,9 @@ public:
     using Children = GVZSkipList<unsigned long, InstanceTreeNode*>;
 
     /// Deletes a node and all below it: children in key order and before their parent, at any depth. Takes null.
+    ///
+    /// A handler of a dying node may delete another subtree, also one above the dying node: what is left of that one
+    /// goes at once, in the same order, and the deletion that it interrupted goes on above it.
     static void deleteSubtree(InstanceTreeNode* top) noexcept;
 
     struct SubtreeDeleter
@@ -55,6 +58,8 @@ public:
     void addChild(unsigned long key, Subtree child);
 
 private:
+    class SubtreeDeletion;
+
     InstanceTreeNode* m_parent = nullptr;
     Children m_children;
     GVZString m_givenLabel;

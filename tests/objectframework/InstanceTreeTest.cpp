@@ -2,6 +2,7 @@
 #include "support/Listener.h"
 
 #include <deque>
+#include <map>
 
 namespace ObjectFramework {
 namespace {
@@ -10,9 +11,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// The tree a(b) c(d), whose nodes report their destruction.
-class InstanceTreeTest : public testing::Test
+struct ReportingTree
 {
-protected:
     InstanceTreeNode* add(InstanceTreeNode* parent, unsigned long key, const GVZString& label)
     {
         auto* node = new InstanceTreeNode(label);
@@ -35,6 +35,9 @@ protected:
     InstanceTreeNode* b = add(a, 0, u"b");
 };
 
+class InstanceTreeTest : public testing::Test, protected ReportingTree
+{};
+
 TEST_F(InstanceTreeTest, ClearingDeletesChildrenFirstAndEachNodeBeforeItsObservable)
 {
     listeners.emplace_back(*tree.getRoot(), [this](InstanceDestructionMessage& message) {
@@ -53,6 +56,42 @@ TEST_F(InstanceTreeTest, RemovingANodeTakesItsSubtree)
     EXPECT_EQ(destroyed, u"dc");
     EXPECT_EQ(outline(*tree.getRoot()), "a(b)");
     EXPECT_EQ(tree.getObservables().size(), 2U);
+}
+
+TEST(InstanceTree, AHandlerOfADyingNodeMayRemoveANodeAboveIt)
+{
+    // Each dying node in `removals` removes another, named by its label; "/" is the root, which clear() removes.
+    const struct
+    {
+        const char16_t* removed;
+        std::vector<std::pair<const char16_t*, const char16_t*>> removals;
+        const char16_t* destroyed;
+        const char* rest;
+    } cases[] = {
+        {u"/", {{u"e", u"b"}}, u"ebfadc", ""},   {u"/", {{u"e", u"a"}}, u"ebfadc", ""},
+        {u"/", {{u"e", u"/"}}, u"ebfadc", ""},   {u"/", {{u"e", u"a"}, {u"f", u"/"}}, u"ebfadc", ""},
+        {u"a", {{u"e", u"a"}}, u"ebfa", "c(d)"}, {u"a", {{u"e", u"c"}}, u"edcbfa", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        ReportingTree reporting;
+        std::map<std::u16string_view, InstanceTreeNode*> nodes{{u"/", reporting.tree.getRoot()},
+                                                               {u"a", reporting.a},
+                                                               {u"b", reporting.b},
+                                                               {u"c", reporting.c},
+                                                               {u"d", reporting.d}};
+        nodes[u"e"] = reporting.add(reporting.b, 0, u"e");
+        nodes[u"f"] = reporting.add(reporting.a, 1, u"f");
+        for (const auto& [dying, removed] : row.removals) {
+            reporting.listeners.emplace_back(*nodes.at(dying), [&reporting, target = nodes.at(removed)](auto&) {
+                reporting.tree.removeNode(target);
+            });
+        }
+
+        reporting.tree.removeNode(nodes.at(row.removed));
+        EXPECT_EQ(reporting.destroyed, row.destroyed);
+        EXPECT_EQ(reporting.tree.getRoot() ? outline(*reporting.tree.getRoot()) : "", row.rest);
+    }
 }
 
 TEST_F(InstanceTreeTest, ANodeIsNeitherAboveNorBelowItself)
