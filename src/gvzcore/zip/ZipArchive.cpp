@@ -1,6 +1,7 @@
 #include "gvzcore/zip/ZipArchive.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace GVZCore {
@@ -29,24 +30,55 @@ tZipEndRecord endRecordAt(std::span<const std::uint8_t> tail, std::size_t positi
     return tZipEndRecord(tail.subspan(position).first<tZipEndRecord::kBytes>());
 }
 
-/// A comment may hold anything, so a record whose comment reaches exactly to the end is trusted most. Failing that,
-/// the last one counts, and what follows it is taken for padding.
-std::size_t findEndRecord(std::span<const std::uint8_t> tail)
+/// Where the directory of the end record at `position` begins: it ends where the record begins, and its recorded
+/// offset must leave room for it. Nothing when it does not fit.
+std::optional<std::uint64_t> directoryStart(const tZipEndRecord& end, std::uint64_t position) noexcept
 {
-    std::optional<std::size_t> padded;
+    if (std::uint64_t{end.directoryOffset} + end.directoryBytes > position)
+        return std::nullopt;
+    return position - end.directoryBytes;
+}
+
+/// Whether the directory of the end record at `position` fits before it and begins with a directory record, or is
+/// empty as its count says.
+bool directoryChecksOut(ZipSource& source, const tZipEndRecord& end, std::uint64_t position)
+{
+    const std::optional<std::uint64_t> start = directoryStart(end, position);
+    if (!start || end.directoryBytes == 0)
+        return start && end.entryCount == 0;
+    std::array<std::uint8_t, tZipFileInfo::kBytes> first{};
+    return end.directoryBytes >= first.size() && source.readAt(*start, first) == first.size() &&
+           tZipFileInfo(first).signature == tZipFileInfo::kSignature;
+}
+
+/// A comment may hold anything, an end record too, and padding may follow the archive. So a record whose comment
+/// reaches exactly to the end is trusted most, and among those the last whose directory checks out, or failing that
+/// the last. When there is none, the last one whose directory checks out counts, or failing that the last, and what
+/// follows it is taken for padding.
+template <typename ChecksOut>
+std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& checksOut)
+{
+    std::optional<std::size_t> reachingTheEnd;
+    std::vector<std::size_t> padded;
     for (std::size_t after = 0; after + tZipEndRecord::kBytes <= tail.size(); ++after) {
         const std::size_t position = tail.size() - after - tZipEndRecord::kBytes;
         const tZipEndRecord record = endRecordAt(tail, position);
         if (record.signature != tZipEndRecord::kSignature)
             continue;
-        if (record.commentLength == after)
+        if (record.commentLength != after)
+            padded.push_back(position);
+        else if (checksOut(record, position))
             return position;
-        if (!padded)
-            padded = position;
+        else if (!reachingTheEnd)
+            reachingTheEnd = position;
     }
-    if (!padded)
+    if (reachingTheEnd)
+        return *reachingTheEnd;
+    if (padded.empty())
         throw GVZIOException(u"Not a zip archive: the end of its central directory is missing");
-    return *padded;
+    const auto found = std::ranges::find_if(
+        padded, [&](std::size_t position) { return checksOut(endRecordAt(tail, position), position); });
+    return found != padded.end() ? *found : padded.front();
 }
 
 } // namespace
@@ -57,8 +89,11 @@ ZipArchive::ZipArchive(std::shared_ptr<ZipSource> source) : m_source(std::move(s
         throw GVZIOException(u"Zip archives of 4 GiB or more are not supported");
 
     const std::size_t tailBytes = std::min(m_sourceBytes, kZip64LocatorBytes + tZipEndRecord::kBytes + kLongestComment);
-    const std::vector<std::uint8_t> tail = readWhole(*m_source, m_sourceBytes - tailBytes, tailBytes);
-    const std::size_t endInTail = findEndRecord(tail);
+    const std::uint64_t tailStart = m_sourceBytes - tailBytes;
+    const std::vector<std::uint8_t> tail = readWhole(*m_source, tailStart, tailBytes);
+    const std::size_t endInTail = findEndRecord(tail, [&](const tZipEndRecord& end, std::size_t position) {
+        return directoryChecksOut(*m_source, end, tailStart + position);
+    });
     const tZipEndRecord end = endRecordAt(tail, endInTail);
     if (endInTail >= kZip64LocatorBytes &&
         zipText(tail).substr(endInTail - kZip64LocatorBytes).starts_with(kZip64LocatorSignature))
@@ -68,13 +103,13 @@ ZipArchive::ZipArchive(std::shared_ptr<ZipSource> source) : m_source(std::move(s
 
     // The directory ends where the end record begins. Whatever its recorded offset leaves unaccounted for precedes
     // the archive, which covers a package header whether the offsets count it or not.
-    const std::uint64_t endPosition = m_sourceBytes - tailBytes + endInTail;
-    m_directoryOffset = end.directoryOffset;
-    if (m_directoryOffset + end.directoryBytes > endPosition)
+    const std::optional<std::uint64_t> directoryPosition = directoryStart(end, tailStart + endInTail);
+    if (!directoryPosition)
         throwDamaged();
-    m_bytesBeforeArchive = endPosition - end.directoryBytes - m_directoryOffset;
+    m_directoryOffset = end.directoryOffset;
+    m_bytesBeforeArchive = *directoryPosition - m_directoryOffset;
 
-    m_directory = readWhole(*m_source, endPosition - end.directoryBytes, end.directoryBytes);
+    m_directory = readWhole(*m_source, *directoryPosition, end.directoryBytes);
     buildIndex(end.entryCount);
 }
 

@@ -1,4 +1,5 @@
 #include "gvzcore/zip/ZipFileDescriptor.h"
+#include "gvzcore/zip/ZipFormat.h"
 #include "support/Expectations.h"
 #include "support/Files.h"
 #include "support/PackageBuilder.h"
@@ -40,13 +41,26 @@ std::string outcome(std::string_view archive, const GVZString& name, const GVZSt
     return thrown == "nothing" ? content : thrown;
 }
 
+/// A field of `count` bytes, low byte first.
+std::string littleEndian(std::uint64_t value, int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += static_cast<char>(value >> 8 * i);
+    return bytes;
+}
+
 /// A zip64 value.
 std::string u64(std::uint64_t value)
 {
-    std::string bytes;
-    for (int i = 0; i < 8; ++i)
-        bytes += static_cast<char>(value >> 8 * i);
-    return bytes;
+    return littleEndian(value, 8);
+}
+
+/// `archive`, whose end record comes last and has no comment, with this comment and then padding.
+std::string withComment(std::string archive, const std::string& comment, std::size_t padding = 0)
+{
+    archive.replace(archive.size() - 2, 2, littleEndian(comment.size(), 2));
+    return archive + comment + std::string(padding, '\0');
 }
 
 TEST(Zip, FindsEntriesByNormalizedName)
@@ -262,6 +276,28 @@ TEST(Zip, TheEndRecordIsFoundAndChecked)
     };
     for (const auto& [bytes, expected] : cases)
         EXPECT_EQ(outcome(bytes, u"a"), expected);
+}
+
+TEST(Zip, AnEndRecordInTheArchivesCommentIsNotTakenForItsOwn)
+{
+    const std::string archive = zipArchive({{"a", "content"}});
+    // Text after the signature gives a directory far beyond the data.
+    const std::string text = "PK\5\6 and the rest of it";
+    const std::string textEndingTheData = text.substr(0, tZipEndRecord::kBytes - 2) + littleEndian(0, 2);
+    const auto lookalike = [](std::uint32_t directoryBytes, std::uint32_t directoryOffset) {
+        return "PK\5\6" + std::string(4, '\0') + littleEndian(1, 2) + littleEndian(1, 2) +
+               littleEndian(directoryBytes, 4) + littleEndian(directoryOffset, 4) + littleEndian(0, 2);
+    };
+    const std::string cases[] = {
+        withComment(archive, text, 100),
+        withComment(archive, textEndingTheData),
+        // Directories that fit, but of which no record stands where they would begin.
+        withComment(archive, lookalike(tZipFileInfo::kBytes, 0), 10),
+        withComment(archive, lookalike(static_cast<std::uint32_t>(archive.size()), 0), 10),
+        withComment(archive, lookalike(0, 0) + "!", 10),
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_EQ(outcome(bytes, u"a"), "content") << testing::PrintToString(bytes.substr(archive.size()));
 }
 
 TEST(Zip, NoCutAndNoFlippedBitGivesWrongBytes)
