@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::uint64_t kLargestArchive = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kLongestComment = std::numeric_limits<std::uint16_t>::max();
-constexpr std::size_t kZip64LocatorBytes = 20;
-constexpr std::string_view kZip64LocatorSignature = "PK\x06\x07";
 
 [[noreturn]] void throwDamaged(const std::source_location& where = std::source_location::current())
 {
@@ -25,9 +23,10 @@ std::vector<std::uint8_t> readWhole(ZipSource& source, std::uint64_t position, s
     return bytes;
 }
 
-tZipEndRecord endRecordAt(std::span<const std::uint8_t> tail, std::size_t position)
+template <typename Record>
+Record recordAt(std::span<const std::uint8_t> tail, std::size_t position)
 {
-    return tZipEndRecord(tail.subspan(position).first<tZipEndRecord::kBytes>());
+    return Record(tail.subspan(position).template first<Record::kBytes>());
 }
 
 /// Where the directory of the end record at `position` begins: it ends where the record begins, and its recorded
@@ -62,7 +61,7 @@ std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& c
     std::vector<std::size_t> padded;
     for (std::size_t after = 0; after + tZipEndRecord::kBytes <= tail.size(); ++after) {
         const std::size_t position = tail.size() - after - tZipEndRecord::kBytes;
-        const tZipEndRecord record = endRecordAt(tail, position);
+        const tZipEndRecord record = recordAt<tZipEndRecord>(tail, position);
         if (record.signature != tZipEndRecord::kSignature)
             continue;
         if (record.commentLength != after)
@@ -77,8 +76,29 @@ std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& c
     if (padded.empty())
         throw GVZIOException(u"Not a zip archive: the end of its central directory is missing");
     const auto found = std::ranges::find_if(
-        padded, [&](std::size_t position) { return checksOut(endRecordAt(tail, position), position); });
+        padded, [&](std::size_t position) { return checksOut(recordAt<tZipEndRecord>(tail, position), position); });
     return found != padded.end() ? *found : padded.front();
+}
+
+/// Whether the archive keeps its directory's place in the zip64 end record. Its locator stands right before the end
+/// record, where the last directory record or a prefix may end in the same bytes by chance. So it counts when the end
+/// record leaves a field to zip64, or when the zip64 end record stands where the locator says: counted from the
+/// source's start, or from that of an archive behind a prefix, which puts the record right before the locator.
+bool isZip64(ZipSource& source, const tZipEndRecord& end, const tZip64Locator& locator, std::uint64_t locatorPosition)
+{
+    if (locator.signature != tZip64Locator::kSignature)
+        return false;
+    if (end.leavesFieldsToZip64())
+        return true;
+    if (locatorPosition < tZip64EndRecord::kBytes ||
+        locator.endRecordOffset > locatorPosition - tZip64EndRecord::kBytes)
+        return false;
+    const auto standsAt = [&](std::uint64_t position) {
+        std::array<std::uint8_t, tZip64EndRecord::kBytes> record{};
+        return source.readAt(position, record) == record.size() &&
+               tZip64EndRecord(record).signature == tZip64EndRecord::kSignature;
+    };
+    return standsAt(locator.endRecordOffset) || standsAt(locatorPosition - tZip64EndRecord::kBytes);
 }
 
 } // namespace
@@ -88,16 +108,20 @@ ZipArchive::ZipArchive(std::shared_ptr<ZipSource> source) : m_source(std::move(s
     if (m_sourceBytes > kLargestArchive)
         throw GVZIOException(u"Zip archives of 4 GiB or more are not supported");
 
-    const std::size_t tailBytes = std::min(m_sourceBytes, kZip64LocatorBytes + tZipEndRecord::kBytes + kLongestComment);
+    const std::size_t tailBytes =
+        std::min(m_sourceBytes, tZip64Locator::kBytes + tZipEndRecord::kBytes + kLongestComment);
     const std::uint64_t tailStart = m_sourceBytes - tailBytes;
     const std::vector<std::uint8_t> tail = readWhole(*m_source, tailStart, tailBytes);
     const std::size_t endInTail = findEndRecord(tail, [&](const tZipEndRecord& end, std::size_t position) {
         return directoryChecksOut(*m_source, end, tailStart + position);
     });
-    const tZipEndRecord end = endRecordAt(tail, endInTail);
-    if (endInTail >= kZip64LocatorBytes &&
-        zipText(tail).substr(endInTail - kZip64LocatorBytes).starts_with(kZip64LocatorSignature))
-        throw GVZIOException(u"Zip64 archives are not supported");
+    const tZipEndRecord end = recordAt<tZipEndRecord>(tail, endInTail);
+    if (endInTail >= tZip64Locator::kBytes) {
+        const std::size_t locatorInTail = endInTail - tZip64Locator::kBytes;
+        const auto locator = recordAt<tZip64Locator>(tail, locatorInTail);
+        if (isZip64(*m_source, end, locator, tailStart + locatorInTail))
+            throw GVZIOException(u"Zip64 archives are not supported");
+    }
     if (end.disk != 0 || end.directoryDisk != 0)
         throw GVZIOException(u"Zip archives that span several files are not supported");
 

@@ -31,6 +31,13 @@ public:
         return low | high << 16;
     }
 
+    std::uint64_t zipGetLongLong() noexcept
+    {
+        const std::uint64_t low = zipGetLong();
+        const std::uint64_t high = zipGetLong();
+        return low | high << 32;
+    }
+
     void get(tZipEntryFields& fields) noexcept
     {
         fields.versionNeeded = zipGetShort();
@@ -49,6 +56,7 @@ private:
 };
 
 constexpr std::size_t kPairBytes = 6;
+constexpr std::uint16_t kCountInZip64 = 0xFFFF;
 constexpr std::uint32_t kSizeInZip64 = 0xFFFFFFFF;
 constexpr std::size_t kValueBytes = 8;
 
@@ -180,6 +188,25 @@ tZipEndRecord::tZipEndRecord(std::span<const std::uint8_t, kBytes> bytes) noexce
     directoryBytes = fields.zipGetLong();
     directoryOffset = fields.zipGetLong();
     commentLength = fields.zipGetShort();
+}
+
+bool tZipEndRecord::leavesFieldsToZip64() const noexcept
+{
+    return disk == kCountInZip64 || directoryDisk == kCountInZip64 || entryCount == kCountInZip64 ||
+           directoryBytes == kSizeInZip64 || directoryOffset == kSizeInZip64;
+}
+
+tZip64Locator::tZip64Locator(std::span<const std::uint8_t, kBytes> bytes) noexcept
+{
+    FieldReader fields(bytes);
+    signature = fields.zipGetLong();
+    fields.skip(4); // the disk of the zip64 end record
+    endRecordOffset = fields.zipGetLongLong();
+}
+
+tZip64EndRecord::tZip64EndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept
+{
+    signature = FieldReader(bytes).zipGetLong();
 }
 
 void zipAppendNormalizedName(std::string& out, std::string_view name)

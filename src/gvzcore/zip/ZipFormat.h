@@ -93,6 +93,9 @@ struct tZipEndRecord
 
     explicit tZipEndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept;
 
+    /// Whether a field is all ones, which leaves it to the zip64 end record.
+    bool leavesFieldsToZip64() const noexcept;
+
     std::uint32_t signature;
     std::uint16_t disk;
     std::uint16_t directoryDisk;
@@ -100,6 +103,30 @@ struct tZipEndRecord
     std::uint32_t directoryBytes;
     std::uint32_t directoryOffset;
     std::uint16_t commentLength;
+};
+
+/// Stands right before the end record of an archive whose directory the zip64 end record describes, and says where
+/// that record is.
+struct tZip64Locator
+{
+    static constexpr std::size_t kBytes = 20;
+    static constexpr std::uint32_t kSignature = 0x07064b50;
+
+    explicit tZip64Locator(std::span<const std::uint8_t, kBytes> bytes) noexcept;
+
+    std::uint32_t signature;
+    std::uint64_t endRecordOffset; // from the archive's start
+};
+
+/// The fixed part of the zip64 end record, of which only the signature is read.
+struct tZip64EndRecord
+{
+    static constexpr std::size_t kBytes = 56;
+    static constexpr std::uint32_t kSignature = 0x06064b50;
+
+    explicit tZip64EndRecord(std::span<const std::uint8_t, kBytes> bytes) noexcept;
+
+    std::uint32_t signature;
 };
 
 /// Appends the form in which entry names are compared: no leading separators, "\" between folders, and four bytes for

@@ -300,6 +300,41 @@ TEST(Zip, AnEndRecordInTheArchivesCommentIsNotTakenForItsOwn)
         EXPECT_EQ(outcome(bytes, u"a"), "content") << testing::PrintToString(bytes.substr(archive.size()));
 }
 
+TEST(Zip, OnlyAZip64LocatorThatChecksOutMakesAnArchiveZip64)
+{
+    const std::string zip64 = "GVZIOException: Zip64 archives are not supported";
+    // Its signature, the disk of the zip64 end record, where that record is and how many disks there are.
+    const auto locator = [](std::uint64_t offset) {
+        return "PK\6\7" + littleEndian(0, 4) + u64(offset) + littleEndian(1, 4);
+    };
+    // The bytes before the end record are the last of the directory, here of an extra field of another kind.
+    const std::string plain =
+        zipArchive({{.name = "a", .content = "content", .directoryExtra = "\x55\x54\x14\x00"s + locator(0)}});
+    const auto withEndField = [&](std::size_t fromEnd, std::size_t bytes) {
+        return std::string(plain).replace(plain.size() - fromEnd, bytes, bytes, '\xFF');
+    };
+
+    std::string directoryAndEnd = zipArchive({{"a", "content"}});
+    const std::string end = directoryAndEnd.substr(directoryAndEnd.size() - tZipEndRecord::kBytes);
+    directoryAndEnd.resize(directoryAndEnd.size() - end.size());
+    const std::string zip64End = "PK\6\6" + u64(44) + littleEndian(45, 2) + littleEndian(45, 2) + std::string(8, '\0') +
+                                 u64(1) + u64(1) + u64(tZipFileInfo::kBytes + 1) +
+                                 u64(directoryAndEnd.size() - tZipFileInfo::kBytes - 1);
+    const std::string withZip64End = directoryAndEnd + zip64End + locator(directoryAndEnd.size()) + end;
+
+    const std::pair<std::string, std::string> cases[] = {
+        {plain, "content"},
+        {locator(0) + zipArchive({}), "GVZIOException: File not found in archive"},
+        {withEndField(12, 2), zip64},
+        {withEndField(10, 4), zip64},
+        {withEndField(6, 4), zip64},
+        {withZip64End, zip64},
+        {"(GVZ V06.00)" + withZip64End, zip64},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(outcome(bytes, u"a"), expected) << testing::PrintToString(bytes);
+}
+
 TEST(Zip, NoCutAndNoFlippedBitGivesWrongBytes)
 {
     // The names are one bit apart.
