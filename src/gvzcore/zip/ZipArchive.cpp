@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint64_t kLargestArchive = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kLongestComment = std::numeric_limits<std::uint16_t>::max();
+constexpr std::string_view kEndRecordSignature = "PK\x05\x06";
 
 [[noreturn]] void throwDamaged(const std::source_location& where = std::source_location::current())
 {
@@ -50,34 +51,42 @@ bool directoryChecksOut(ZipSource& source, const tZipEndRecord& end, std::uint64
            tZipFileInfo(first).signature == tZipFileInfo::kSignature;
 }
 
-/// A comment may hold anything, an end record too, and padding may follow the archive. So a record whose comment
-/// reaches exactly to the end is trusted most, and among those the last whose directory checks out, or failing that
-/// the last. When there is none, the last one whose directory checks out counts, or failing that the last, and what
-/// follows it is taken for padding.
+/// Whether the record at `position` lies in the comment of `record`, which stands at `at`.
+bool holds(const tZipEndRecord& record, std::size_t at, std::size_t position) noexcept
+{
+    const std::size_t comment = at + tZipEndRecord::kBytes;
+    return position >= comment && position + tZipEndRecord::kBytes <= comment + record.commentLength;
+}
+
+/// A comment may hold anything, an end record or a whole archive too, and padding may follow the archive. So a record
+/// whose comment reaches exactly to the end is trusted most, and only when there is none one that leaves bytes after
+/// it for padding. Of that kind, the last whose directory checks out counts, unless it lies in the comment of another
+/// whose directory checks out too; failing that, the last.
 template <typename ChecksOut>
 std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& checksOut)
 {
-    std::optional<std::size_t> reachingTheEnd;
-    std::vector<std::size_t> padded;
+    struct tChoice
+    {
+        std::optional<std::size_t> last;
+        std::optional<std::size_t> checkedOut;
+    };
+    tChoice reachingTheEnd, padded;
     for (std::size_t after = 0; after + tZipEndRecord::kBytes <= tail.size(); ++after) {
         const std::size_t position = tail.size() - after - tZipEndRecord::kBytes;
-        const tZipEndRecord record = recordAt<tZipEndRecord>(tail, position);
-        if (record.signature != tZipEndRecord::kSignature)
+        if (!zipText(tail.subspan(position)).starts_with(kEndRecordSignature))
             continue;
-        if (record.commentLength != after)
-            padded.push_back(position);
-        else if (checksOut(record, position))
-            return position;
-        else if (!reachingTheEnd)
-            reachingTheEnd = position;
+        const tZipEndRecord record = recordAt<tZipEndRecord>(tail, position);
+        tChoice& choice = record.commentLength == after ? reachingTheEnd : padded;
+        if (!choice.last)
+            choice.last = position;
+        if ((!choice.checkedOut || holds(record, position, *choice.checkedOut)) && checksOut(record, position))
+            choice.checkedOut = position;
     }
-    if (reachingTheEnd)
-        return *reachingTheEnd;
-    if (padded.empty())
-        throw GVZIOException(u"Not a zip archive: the end of its central directory is missing");
-    const auto found = std::ranges::find_if(
-        padded, [&](std::size_t position) { return checksOut(recordAt<tZipEndRecord>(tail, position), position); });
-    return found != padded.end() ? *found : padded.front();
+    for (const tChoice& choice : {reachingTheEnd, padded}) {
+        if (choice.last)
+            return choice.checkedOut.value_or(*choice.last);
+    }
+    throw GVZIOException(u"Not a zip archive: the end of its central directory is missing");
 }
 
 /// Whether the archive keeps its directory's place in the zip64 end record. Its locator stands right before the end

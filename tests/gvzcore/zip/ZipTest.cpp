@@ -56,6 +56,13 @@ std::string u64(std::uint64_t value)
     return littleEndian(value, 8);
 }
 
+/// The end record of an archive on one disk, without a comment.
+std::string endRecord(std::size_t entryCount, std::size_t directoryBytes, std::size_t directoryOffset = 0)
+{
+    return "PK\5\6" + std::string(4, '\0') + littleEndian(entryCount, 2) + littleEndian(entryCount, 2) +
+           littleEndian(directoryBytes, 4) + littleEndian(directoryOffset, 4) + littleEndian(0, 2);
+}
+
 /// `archive`, whose end record comes last and has no comment, with this comment and then padding.
 std::string withComment(std::string archive, const std::string& comment, std::size_t padding = 0)
 {
@@ -284,17 +291,29 @@ TEST(Zip, AnEndRecordInTheArchivesCommentIsNotTakenForItsOwn)
     // Text after the signature gives a directory far beyond the data.
     const std::string text = "PK\5\6 and the rest of it";
     const std::string textEndingTheData = text.substr(0, tZipEndRecord::kBytes - 2) + littleEndian(0, 2);
-    const auto lookalike = [](std::uint32_t directoryBytes, std::uint32_t directoryOffset) {
-        return "PK\5\6" + std::string(4, '\0') + littleEndian(1, 2) + littleEndian(1, 2) +
-               littleEndian(directoryBytes, 4) + littleEndian(directoryOffset, 4) + littleEndian(0, 2);
-    };
     const std::string cases[] = {
         withComment(archive, text, 100),
         withComment(archive, textEndingTheData),
         // Directories that fit, but of which no record stands where they would begin.
-        withComment(archive, lookalike(tZipFileInfo::kBytes, 0), 10),
-        withComment(archive, lookalike(static_cast<std::uint32_t>(archive.size()), 0), 10),
-        withComment(archive, lookalike(0, 0) + "!", 10),
+        withComment(archive, endRecord(1, tZipFileInfo::kBytes), 10),
+        withComment(archive, endRecord(1, archive.size()), 10),
+        withComment(archive, endRecord(1, 0) + "!", 10),
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_EQ(outcome(bytes, u"a"), "content") << testing::PrintToString(bytes.substr(archive.size()));
+}
+
+TEST(Zip, AnArchiveInTheArchivesCommentIsNotTakenForIt)
+{
+    const std::string archive = zipArchive({{"a", "content"}});
+    const std::string other = zipArchive({{"b", "other"}});
+    // Its directory begins with the archive's own, and runs on into the archive's end record.
+    const std::string intoTheEnd = endRecord(1, tZipFileInfo::kBytes + 1 + tZipEndRecord::kBytes);
+    const std::string cases[] = {
+        withComment(archive, zipArchive({}), 10),
+        withComment(archive, other),
+        withComment(archive, other, 10),
+        withComment(archive, intoTheEnd, 10),
     };
     for (const std::string& bytes : cases)
         EXPECT_EQ(outcome(bytes, u"a"), "content") << testing::PrintToString(bytes.substr(archive.size()));
