@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <ranges>
 
 namespace GVZCore {
 namespace {
@@ -39,16 +40,34 @@ std::optional<std::uint64_t> directoryStart(const tZipEndRecord& end, std::uint6
     return position - end.directoryBytes;
 }
 
+/// The last bytes of the source, where the end record is looked for.
+struct tTail
+{
+    ZipSource& source;
+    std::uint64_t start;
+    std::vector<std::uint8_t> bytes;
+
+    /// Whether a `Record` stands at `position` in the source, which is read only where the tail does not reach.
+    template <typename Record>
+    bool standsAt(std::uint64_t position) const
+    {
+        std::array<std::uint8_t, Record::kBytes> record{};
+        if (position >= start && position - start + record.size() <= bytes.size())
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(position - start), record.size(), record.begin());
+        else if (source.readAt(position, record) != record.size())
+            return false;
+        return Record(record).signature == Record::kSignature;
+    }
+};
+
 /// Whether the directory of the end record at `position` fits before it and begins with a directory record, or is
 /// empty as its count says.
-bool directoryChecksOut(ZipSource& source, const tZipEndRecord& end, std::uint64_t position)
+bool directoryChecksOut(const tTail& tail, const tZipEndRecord& end, std::uint64_t position)
 {
     const std::optional<std::uint64_t> start = directoryStart(end, position);
     if (!start || end.directoryBytes == 0)
         return start && end.entryCount == 0;
-    std::array<std::uint8_t, tZipFileInfo::kBytes> first{};
-    return end.directoryBytes >= first.size() && source.readAt(*start, first) == first.size() &&
-           tZipFileInfo(first).signature == tZipFileInfo::kSignature;
+    return end.directoryBytes >= tZipFileInfo::kBytes && tail.standsAt<tZipFileInfo>(*start);
 }
 
 /// Whether the record at `position` lies in the comment of `record`, which stands at `at`.
@@ -71,12 +90,16 @@ std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& c
         std::optional<std::size_t> checkedOut;
     };
     tChoice reachingTheEnd, padded;
-    for (std::size_t after = 0; after + tZipEndRecord::kBytes <= tail.size(); ++after) {
-        const std::size_t position = tail.size() - after - tZipEndRecord::kBytes;
-        if (!zipText(tail.subspan(position)).starts_with(kEndRecordSignature))
-            continue;
+    std::vector<std::size_t> signatures;
+    const std::string_view bytes = zipText(tail);
+    for (std::size_t at = bytes.find(kEndRecordSignature);
+         at != bytes.npos && at + tZipEndRecord::kBytes <= bytes.size(); at = bytes.find(kEndRecordSignature, at + 1))
+        signatures.push_back(at);
+
+    for (const std::size_t position : std::views::reverse(signatures)) {
         const tZipEndRecord record = recordAt<tZipEndRecord>(tail, position);
-        tChoice& choice = record.commentLength == after ? reachingTheEnd : padded;
+        tChoice& choice =
+            position + tZipEndRecord::kBytes + record.commentLength == tail.size() ? reachingTheEnd : padded;
         if (!choice.last)
             choice.last = position;
         if ((!choice.checkedOut || holds(record, position, *choice.checkedOut)) && checksOut(record, position))
@@ -93,7 +116,7 @@ std::size_t findEndRecord(std::span<const std::uint8_t> tail, const ChecksOut& c
 /// record, where the last directory record or a prefix may end in the same bytes by chance. So it counts when the end
 /// record leaves a field to zip64, or when the zip64 end record stands where the locator says: counted from the
 /// source's start, or from that of an archive behind a prefix, which puts the record right before the locator.
-bool isZip64(ZipSource& source, const tZipEndRecord& end, const tZip64Locator& locator, std::uint64_t locatorPosition)
+bool isZip64(const tTail& tail, const tZipEndRecord& end, const tZip64Locator& locator, std::uint64_t locatorPosition)
 {
     if (locator.signature != tZip64Locator::kSignature)
         return false;
@@ -102,12 +125,8 @@ bool isZip64(ZipSource& source, const tZipEndRecord& end, const tZip64Locator& l
     if (locatorPosition < tZip64EndRecord::kBytes ||
         locator.endRecordOffset > locatorPosition - tZip64EndRecord::kBytes)
         return false;
-    const auto standsAt = [&](std::uint64_t position) {
-        std::array<std::uint8_t, tZip64EndRecord::kBytes> record{};
-        return source.readAt(position, record) == record.size() &&
-               tZip64EndRecord(record).signature == tZip64EndRecord::kSignature;
-    };
-    return standsAt(locator.endRecordOffset) || standsAt(locatorPosition - tZip64EndRecord::kBytes);
+    return tail.standsAt<tZip64EndRecord>(locator.endRecordOffset) ||
+           tail.standsAt<tZip64EndRecord>(locatorPosition - tZip64EndRecord::kBytes);
 }
 
 } // namespace
@@ -120,15 +139,15 @@ ZipArchive::ZipArchive(std::shared_ptr<ZipSource> source) : m_source(std::move(s
     const std::size_t tailBytes =
         std::min(m_sourceBytes, tZip64Locator::kBytes + tZipEndRecord::kBytes + kLongestComment);
     const std::uint64_t tailStart = m_sourceBytes - tailBytes;
-    const std::vector<std::uint8_t> tail = readWhole(*m_source, tailStart, tailBytes);
-    const std::size_t endInTail = findEndRecord(tail, [&](const tZipEndRecord& end, std::size_t position) {
-        return directoryChecksOut(*m_source, end, tailStart + position);
+    const tTail tail{*m_source, tailStart, readWhole(*m_source, tailStart, tailBytes)};
+    const std::size_t endInTail = findEndRecord(tail.bytes, [&](const tZipEndRecord& end, std::size_t position) {
+        return directoryChecksOut(tail, end, tailStart + position);
     });
-    const tZipEndRecord end = recordAt<tZipEndRecord>(tail, endInTail);
+    const tZipEndRecord end = recordAt<tZipEndRecord>(tail.bytes, endInTail);
     if (endInTail >= tZip64Locator::kBytes) {
         const std::size_t locatorInTail = endInTail - tZip64Locator::kBytes;
-        const auto locator = recordAt<tZip64Locator>(tail, locatorInTail);
-        if (isZip64(*m_source, end, locator, tailStart + locatorInTail))
+        const auto locator = recordAt<tZip64Locator>(tail.bytes, locatorInTail);
+        if (isZip64(tail, end, locator, tailStart + locatorInTail))
             throw GVZIOException(u"Zip64 archives are not supported");
     }
     if (end.disk != 0 || end.directoryDisk != 0)

@@ -291,8 +291,13 @@ TEST(Zip, AnEndRecordInTheArchivesCommentIsNotTakenForItsOwn)
     // Text after the signature gives a directory far beyond the data.
     const std::string text = "PK\5\6 and the rest of it";
     const std::string textEndingTheData = text.substr(0, tZipEndRecord::kBytes - 2) + littleEndian(0, 2);
+    // Its directory begins further from the end than an end record with its comment may stand.
+    const std::string wideField = "\x55\x54"s + littleEndian(40000, 2) + std::string(40000, 'x');
+    const std::string wide = zipArchive(
+        {{.name = "a", .content = "content", .directoryExtra = wideField}, {.name = "b", .directoryExtra = wideField}});
     const std::string cases[] = {
         withComment(archive, text, 100),
+        withComment(wide, text, 100),
         withComment(archive, textEndingTheData),
         // Directories that fit, but of which no record stands where they would begin.
         withComment(archive, endRecord(1, tZipFileInfo::kBytes), 10),
@@ -300,7 +305,7 @@ TEST(Zip, AnEndRecordInTheArchivesCommentIsNotTakenForItsOwn)
         withComment(archive, endRecord(1, 0) + "!", 10),
     };
     for (const std::string& bytes : cases)
-        EXPECT_EQ(outcome(bytes, u"a"), "content") << testing::PrintToString(bytes.substr(archive.size()));
+        EXPECT_EQ(outcome(bytes, u"a"), "content") << "case " << &bytes - cases;
 }
 
 TEST(Zip, AnArchiveInTheArchivesCommentIsNotTakenForIt)
