@@ -21,7 +21,8 @@ class ZrEVarnGlobalSection;
 ///
 /// The interface out pointers of getLinks, getLayers, getViews, getObjectNodes, getPaper and selectObjectAt, as that of
 /// ZrSection::addMarkupResource, must hold null or a reference that the caller hands over: it is released when the
-/// pointer is assigned. Every other out pointer is written over.
+/// pointer is assigned. Every other out pointer is written over; one that is to receive an interface, a text or an
+/// iterator holds null when the answer is not S_OK.
 class ZrEVarnSection : public ZrSection, public GVZApplicationFramework::GVZAppEVarnSection
 {
 public:

@@ -3,8 +3,10 @@
 #include "evarncore/messages/SectionMessages.h"
 #include "gvz/package/Section.h"
 #include "k2dtoolkit/ClassFactory.h"
+#include "support/AllocationCounts.h"
 
 #include <set>
+#include <sstream>
 
 using namespace TestSupport;
 using testing::ElementsAre;
@@ -28,6 +30,46 @@ std::string textOf(Properties properties)
     for (auto [name, found] : each(std::move(properties)))
         text += name.toUTF8() + "=" + found->value().toUTF8() + ";";
     return text;
+}
+
+void giveBack(BSTR text)
+{
+    SysFreeString(text);
+}
+
+void giveBack(IUnknown* object)
+{
+    object->Release();
+}
+
+void giveBack(ZrBaseSection::PropertyIterator* properties)
+{
+    delete properties;
+}
+
+/// How `get` answers a host whose variable holds something else on the way in, once with each of its allocations
+/// failing in turn and once with all granted: a line for each answer but S_OK that leaves anything but null there.
+template <class T, class Get>
+std::vector<std::string> leftOverBy(Get get)
+{
+    int held = 0;
+    T* const before = static_cast<T*>(static_cast<void*>(&held));
+    std::vector<std::string> faults;
+    bool struck = true;
+    for (std::size_t granted = 0; struck; ++granted) {
+        T* out = before;
+        HRESULT result = E_UNEXPECTED;
+        struck = failsAllocation(granted, [&] { result = get(&out); });
+        if (result != S_OK && out) {
+            std::ostringstream fault;
+            fault << std::hex << "0x" << static_cast<std::uint32_t>(result)
+                  << (out == before ? " left what it held" : " left an answer");
+            faults.push_back(fault.str());
+        }
+        if (out && out != before)
+            giveBack(out);
+    }
+    return faults;
 }
 
 TEST(SheetTest, AnswersWhatThePackageSaysOfIt)
@@ -62,6 +104,41 @@ TEST(SheetTest, AnUnboundSheetFailsWithoutThrowing)
     EXPECT_EQ(sheet->getProperties(&properties), E_FAIL);
     EXPECT_EQ(sheet->extractResourceToTempFile(&text, &text), E_FAIL);
     EXPECT_EQ(sheet->registerGraphicResources(), S_OK);
+}
+
+TEST(SheetTest, AGetterThatGivesNoAnswerLeavesNullInTheHostsVariable)
+{
+    const std::unique_ptr<ZrEVarnSection> unbound(ZrEVarnSection::create(false));
+    OpenPackage package({graphics("plan", R"((Layer "A")(Layer "B" off)(View "Entrance" 1 2 3 4))")});
+    ZrEVarnSection& sheet = package.sheet();
+    GVZResource* plan = &package.resource(u"plan");
+    using Iterator = ZrBaseSection::PropertyIterator;
+    const auto noConverter = [] {
+        return ClassRegistration(CLSID_ZrLayersConverter, []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
+    };
+    // Before the load the sheet has no view and no page objects of its resources; after it, each asks for memory.
+    const auto askAll = [&] {
+        return std::map<std::string, std::vector<std::string>>{
+            {"properties", leftOverBy<Iterator>([&](Iterator** out) { return sheet.getProperties(out); })},
+            {"properties of an unbound sheet",
+             leftOverBy<Iterator>([&](Iterator** out) { return unbound->getProperties(out); })},
+            {"view", leftOverBy<IDispatch>([&](IDispatch** out) { return sheet.queryCurrentView(out); })},
+            {"view string", leftOverBy<char16_t>([&](BSTR* out) { return sheet.getViewString(out); })},
+            {"hidden layers", leftOverBy<char16_t>([&](BSTR* out) { return sheet.getHiddenLayers(out); })},
+            {"visible layers", leftOverBy<char16_t>([&](BSTR* out) {
+                 const ClassRegistration refused = noConverter();
+                 return sheet.getVisibleLayers(out);
+             })},
+            {"layers expression", leftOverBy<char16_t>([&](BSTR* out) { return sheet.getLayersExpression(out); })},
+            {"resource item",
+             leftOverBy<IDispatch>([&](IDispatch** out) { return sheet.getMarkupResourceItem(plan, out); })},
+        };
+    };
+    const auto none = testing::Each(testing::Pair(testing::_, testing::IsEmpty()));
+    EXPECT_THAT(askAll(), none) << "before the load";
+    ASSERT_EQ(package.load(), S_OK);
+    ASSERT_EQ(sheet.setViewString(CComBSTR(u"Entrance").get()), S_OK);
+    EXPECT_THAT(askAll(), none) << "after the load";
 }
 
 TEST(SheetTest, LivingSheetsHaveDistinctTokensAndSayWhenTheyGo)

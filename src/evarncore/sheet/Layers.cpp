@@ -39,16 +39,17 @@ HRESULT listNames(const CComPtr<IZrCollection>& bag, bool visible, BSTR* names)
 
 HRESULT ZrEVarnSectionImp::getHiddenLayers(BSTR* names)
 {
-    return listNames(m_bag, false, names);
+    return listNames(m_bag, false, emptied(names));
 }
 
 HRESULT ZrEVarnSectionImp::getVisibleLayers(BSTR* names)
 {
-    return listNames(m_bag, true, names);
+    return listNames(m_bag, true, emptied(names));
 }
 
 HRESULT ZrEVarnSectionImp::getLayersExpression(BSTR* expression)
 {
+    emptied(expression);
     return guarded([&] {
         const auto collection = bagItem(m_bag, EVarnCoreUtil::kLAYERS);
         if (countOf(collection.get()) == 0)

@@ -230,7 +230,7 @@ HRESULT ZrEVarnSectionImp::removeMarkupResource(GVZResource* resource, std::uint
 
 HRESULT ZrEVarnSectionImp::getMarkupResourceItem(GVZResource* resource, IDispatch** hostObject)
 {
-    if (!resource || !hostObject)
+    if (!emptied(hostObject) || !resource)
         return E_INVALIDARG;
 
     return guarded([&] {

@@ -146,10 +146,9 @@ HRESULT ZrEVarnSectionImp::getObservableExtents(Observable* observable, double* 
 
 HRESULT ZrEVarnSectionImp::getUsedFonts(IZrCollection** fonts)
 {
-    if (!fonts)
-        return E_INVALIDARG;
     // The list is handed out whole or not at all.
-    *fonts = nullptr;
+    if (!emptied(fonts))
+        return E_INVALIDARG;
     return guarded([&] {
         CComPtr<IZrCollection> list;
         const HRESULT made = createInstance(CLSID_ZrCollection, list);

@@ -92,7 +92,7 @@ HRESULT ZrEVarnSectionImp::setViewFromExtents(double x1, double y1, double x2, d
 
 HRESULT ZrEVarnSectionImp::queryCurrentView(IDispatch** view)
 {
-    if (!view)
+    if (!emptied(view))
         return E_INVALIDARG;
     const CComPtr<IZrPageView2> current = m_view.lock()->current;
     return current ? current.copyTo(view) : S_FALSE;
