@@ -76,7 +76,8 @@ public:
     virtual HRESULT setGrayScale() = 0;
     virtual HRESULT swapColors(OLE_COLOR from, OLE_COLOR to) = 0;
     virtual HRESULT restoreColors(bool resetMode) = 0;
-    /// Recolours what is drawn in the paper's colour, so that it stays visible.
+    /// Recolours what is drawn in the paper's colour, so that it stays visible. A paper colour that cannot be swapped,
+    /// such as one of the desktop's, fails as the swap does.
     virtual HRESULT applyPaperColorContrast() = 0;
 
     // The coordinate spaces are 0 model, 1 paper, 2 screen and 3 graphics stream. A point has two values, or three in

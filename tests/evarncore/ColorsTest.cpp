@@ -87,6 +87,27 @@ TEST_F(Colors, ContrastSwapsTheChosenPaperColorAwayAndTheOwnOneIn)
     }
 }
 
+TEST_F(Colors, AContrastFailsForAPaperColorThatCannotBeSwapped)
+{
+    const struct
+    {
+        const char* name;
+        COLORREF paper;
+        HRESULT result;
+        Swaps swaps;
+    } cases[] = {
+        {"a colour of the desktop", 0x80000005, E_INVALIDARG, {}},
+        {"an index into a palette", 0x01000007, E_INVALIDARG, {}},
+        {"a colour that a palette matches", 0x02404040, S_OK, {{0xFF404040, 0xFFC0C0C0}, {0xFFFFFFFF, 0xFF404040}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_sheet->setPaperColor(row.paper, true, 0);
+        EXPECT_EQ(m_sheet->applyPaperColorContrast(), row.result);
+        EXPECT_EQ(m_sheet.contents().colorSwaps, row.swaps);
+    }
+}
+
 TEST(OwnPaperColor, ComesFromThePackage)
 {
     const OpenPackage sheet(PackageText{{{.children = R"(<Paper width="9" height="9" color="16 32 48"/>)"}}});

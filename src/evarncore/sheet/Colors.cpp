@@ -162,13 +162,14 @@ HRESULT ZrEVarnSectionImp::applyPaperColorContrast()
         restoreColors(true);
         _reapplyLinks();
         const COLORREF own = ownColorOf(m_paper);
-        if (chosen != own) {
-            const COLORREF contrast = contrastColorOf(chosen);
-            require(swapColors(chosen, contrast));
-            if (contrast != own)
-                require(swapColors(own, chosen));
-        }
-        return S_OK;
+        if (chosen == own)
+            return S_OK;
+        // A colour of the desktop's or a palette's index has no channels here to stand out against, and fails to swap.
+        const COLORREF contrast = contrastColorOf(chosen);
+        HRESULT swapped = swapColors(chosen, contrast);
+        if (SUCCEEDED(swapped) && contrast != own)
+            swapped = swapColors(own, chosen);
+        return FAILED(swapped) ? swapped : S_OK;
     });
 }
 
