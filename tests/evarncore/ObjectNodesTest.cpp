@@ -202,11 +202,19 @@ TEST_F(ObjectNodes, UsedFontsAreThoseThatAreBothLoadedAndNamedByTheDrawing)
     ASSERT_EQ(countOf(fonts.get()), 1);
     EXPECT_EQ(textFrom(itemAt<IZrFont>(*fonts, 1), &IZrFont::get_Name), "Sans");
 
+    const auto withoutCollections = [&] {
+        const ClassRegistration noCollections(CLSID_ZrCollection,
+                                              []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
+        return m_sheet->getUsedFonts(fonts.put());
+    };
+    EXPECT_EQ(withoutCollections(), E_FAIL);
     const ClassRegistration noFonts(CLSID_ZrFont, []() -> CComPtr<IUnknown> { throw ComError(E_FAIL); });
     EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), E_OUTOFMEMORY);
     m_sheet->destroyScene();
     EXPECT_EQ(m_sheet->getUsedFonts(fonts.put()), S_OK);
     EXPECT_TRUE(fonts);
+    EXPECT_EQ(withoutCollections(), E_FAIL) << "without a scene";
+    EXPECT_FALSE(fonts);
 }
 
 /// A font that refuses the name it is given.

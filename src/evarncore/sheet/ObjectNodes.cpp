@@ -150,12 +150,11 @@ HRESULT ZrEVarnSectionImp::getUsedFonts(IZrCollection** fonts)
     if (!emptied(fonts))
         return E_INVALIDARG;
     return guarded([&] {
+        // Without a scene the list is empty, but still a list.
         CComPtr<IZrCollection> list;
-        const HRESULT made = createInstance(CLSID_ZrCollection, list);
-        if (list)
-            list->put_Keyed(VARIANT_FALSE);
+        throwIfFailed(createInstance(CLSID_ZrCollection, list));
+        list->put_Keyed(VARIANT_FALSE);
         if (m_scene) {
-            throwIfFailed(made);
             for (const EVarnFont& font : m_scene->GetFonts()) {
                 if (m_scene->IsUsedFont(font.name.c_str()))
                     throwIfFailed(addFont(*list, font));
