@@ -181,6 +181,40 @@ TEST(PackageReader, TakesRelationshipTargetsFromThePartsTheyStartFrom)
     }
 }
 
+TEST(PackageReader, FindsPartsThroughInternalRelationshipsOnly)
+{
+    // A relationship of the type that points outside the package comes first, and names no part.
+    const auto externalFirst = [](const GVZString& type, const std::string& target) {
+        const std::string typeText = type.toUTF8();
+        std::string xml = R"(<Relationships><Relationship Id="x" Type=")" + typeText +
+                          R"(" Target="http://example.com/part.xml" TargetMode="External"/>)";
+        if (!target.empty())
+            xml += R"(<Relationship Id="r" Type=")" + typeText + R"(" Target=")" + target + R"("/>)";
+        return xml + "</Relationships>";
+    };
+    const struct
+    {
+        std::string entry, relationships;
+        std::uint32_t version;
+    } cases[] = {
+        {"_rels/.rels", externalFirst(GVZX::kDocumentSequence.uri(), kSequence), 725},
+        {kManifestRelationships, externalFirst(GVZX::kGVZProperties.uri(), "/GVZProperties.xml"), 900},
+        {kManifestRelationships, externalFirst(GVZX::kGVZProperties.uri(), ""), 700},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        Opened package(oneSheet(Layout::kGVZX)
+                           .version("7.25")
+                           .add(row.entry, row.relationships)
+                           .add("GVZProperties.xml", R"(<P><Property name="GVZFormatVersion" value="9.00"/></P>)")
+                           .bytes());
+        std::uint32_t version = 0;
+        EXPECT_EQ(thrownBy([&] { version = package.identity().version; }), "nothing");
+        EXPECT_EQ(version, row.version);
+        EXPECT_EQ(package.manifestFailure(), "nothing");
+    }
+}
+
 TEST(PackageReader, OffersThePropertiesOfAPlainGVZXPackageOnly)
 {
     Opened plain(oneSheet(Layout::kGVZX).version("7.25").bytes());

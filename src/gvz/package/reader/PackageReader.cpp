@@ -16,6 +16,7 @@
 #include "gvzcore/xml/XMLParser.h"
 
 #include <array>
+#include <optional>
 
 namespace GVZToolkit {
 
@@ -34,6 +35,18 @@ template <class... Sections>
 void addFactories(GVZSectionBuilder& builder)
 {
     (builder.addFactory(factoryOf<Sections>()), ...);
+}
+
+/// The part that the first internal relationship of `type` names, seen from `source`; none without such a relationship.
+/// An external relationship points outside the package and names no part.
+std::optional<GVZString> partNamedBy(const OPCRelationshipContainerInterface& relationships, const GVZString& type,
+                                     const GVZString& source)
+{
+    for (const OPCRelationship* relationship : each(relationships.relationshipsByType(type))) {
+        if (relationship->targetMode() == OPCRelationship::TargetMode::Internal)
+            return relationship->targetPartName(source);
+    }
+    return std::nullopt;
 }
 
 void skipToEnd(GVZInputStream& stream)
@@ -136,12 +149,12 @@ GVZString GVZPackageReader::findGVZXManifest()
     OPCZipFileReader zipReader(openZipDescriptor());
     package->readRelationships(&zipReader);
 
-    const auto relationships = package->relationshipsByType(GVZX::kDocumentSequence.uri());
-    if (!relationships)
+    const auto sequenceName = partNamedBy(*package, GVZX::kDocumentSequence.uri(), OPC::kPackageRoot);
+    if (!sequenceName)
         throw GVZUnexpectedException(u"Unable to locate document sequence part");
 
     const auto sequence = allocate<GVZXGVZDocumentSequence>(u"Failed to allocate document sequence");
-    parseEntry(relationships->get()->targetPartName(OPC::kPackageRoot), *sequence);
+    parseEntry(*sequenceName, *sequence);
 
     const auto references = sequence->manifestReferences();
     if (!references->valid())
@@ -174,8 +187,8 @@ GVZXGVZProperties* GVZPackageReader::getGVZProperties()
         return m_gvzxProperties.get();
 
     const auto manifestPart = _getGVZXManifestPart();
-    const auto relationships = manifestPart->relationshipsByType(GVZX::kGVZProperties.uri());
-    const GVZString uri = relationships ? relationships->get()->targetPartName(manifestPart->uri()) : GVZString();
+    const GVZString uri =
+        partNamedBy(*manifestPart, GVZX::kGVZProperties.uri(), manifestPart->uri()).value_or(GVZString());
     if (uri.empty())
         return nullptr;
 
