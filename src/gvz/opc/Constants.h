@@ -15,6 +15,9 @@ inline constexpr char16_t kRelationshipsNamespace[] = u"http://schemas.openxmlfo
 inline constexpr char16_t kContentTypesNamespace[] = u"http://schemas.openxmlformats.org/package/2006/content-types";
 inline constexpr char16_t kCorePropertiesNamespace[] =
     u"http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+/// The vocabularies that core properties borrow.
+inline constexpr char16_t kDublinCoreNamespace[] = u"http://purl.org/dc/elements/1.1/";
+inline constexpr char16_t kDublinCoreTermsNamespace[] = u"http://purl.org/dc/terms/";
 
 inline constexpr char16_t kCorePropertiesRelationship[] =
     u"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";

@@ -7,8 +7,6 @@
 namespace GVZToolkit {
 namespace {
 
-constexpr char16_t kDublinCoreNamespace[] = u"http://purl.org/dc/elements/1.1/";
-constexpr char16_t kDublinCoreTermsNamespace[] = u"http://purl.org/dc/terms/";
 constexpr char16_t kSchemaInstanceNamespace[] = u"http://www.w3.org/2001/XMLSchema-instance";
 
 } // namespace
@@ -17,9 +15,9 @@ void OPCCoreProperties::serializeXML(GVZXMLSerializer& serializer)
 {
     startDocument(serializer, u"coreProperties", OPC::kCorePropertiesNamespace);
     if (!m_dublin.empty())
-        serializer.addAttribute(u"dc", kDublinCoreNamespace, Prefix::kXMLNS);
+        serializer.addAttribute(u"dc", OPC::kDublinCoreNamespace, Prefix::kXMLNS);
     if (!m_terms.empty()) {
-        serializer.addAttribute(u"dcterms", kDublinCoreTermsNamespace, Prefix::kXMLNS);
+        serializer.addAttribute(u"dcterms", OPC::kDublinCoreTermsNamespace, Prefix::kXMLNS);
         serializer.addAttribute(u"xsi", kSchemaInstanceNamespace, Prefix::kXMLNS);
     }
 

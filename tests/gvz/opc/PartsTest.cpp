@@ -139,6 +139,40 @@ TEST(OPCCoreProperties, KeepsFirstValuesAndIgnoresOtherElements)
               kCoreRoot + "><category></category><keywords>a &amp; b</keywords></coreProperties>");
 }
 
+TEST(OPCCoreProperties, RecognisesPropertiesByTheirNamespacesWhateverThePrefix)
+{
+    const std::string core = R"("http://schemas.openxmlformats.org/package/2006/metadata/core-properties")";
+    const std::string dublin = R"("http://purl.org/dc/elements/1.1/")";
+    const std::string terms = R"("http://purl.org/dc/terms/")";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<p:coreProperties xmlns:p=" + core + " xmlns:e=" + dublin + " xmlns:t=" + terms +
+             "><p:keywords>k</p:keywords><e:title>T</e:title><t:created>C</t:created></p:coreProperties>",
+         R"(<keywords>k</keywords><dc:title>T</dc:title><dcterms:created xsi:type="dcterms:W3CDTF">C</dcterms:created>)"
+         "</coreProperties>"},
+        {R"(<r xmlns:dc="urn:other" xmlns:dcterms="urn:other"><dc:title>f</dc:title><dcterms:created>f</dcterms:created>)"
+         "</r>",
+         ""},
+        {"<r xmlns:dc=" + dublin + "><dc:created>f</dc:created><dc:keywords>f</dc:keywords></r>", ""},
+        {"<r><s xmlns:dc=" + dublin + "/><dc:title>out of scope</dc:title></r>", ""},
+        {"<r xmlns:dc=" + dublin +
+             R"(><s xmlns:dc="urn:other"><dc:title>f</dc:title></s><dc:subject>S</dc:subject></r>)",
+         "<dc:subject>S</dc:subject></coreProperties>"},
+    };
+    for (const auto& [document, children] : cases) {
+        SCOPED_TRACE(document);
+        OPCCoreProperties properties;
+        parseXml(document, properties);
+        const std::string body = checkedBody(properties);
+        EXPECT_EQ(body.substr(body.find('>') + 1), children);
+    }
+
+    // The declarations of a document that ended part way do not reach the next one.
+    OPCCoreProperties properties;
+    EXPECT_NE(thrownBy([&] { parseXml("<r xmlns:dc=" + dublin + "><s>", properties); }), "nothing");
+    parseXml("<r><dc:title>undeclared</dc:title></r>", properties);
+    EXPECT_EQ(checkedBody(properties), kCoreRoot + "/>");
+}
+
 TEST(GVZXProperties, ReadsKnownPropertiesWithValuesAndWritesThemBare)
 {
     GVZXGVZProperties properties;

@@ -3,13 +3,19 @@
 #include "gvz/Toolkit.h"
 #include "gvzcore/xml/XMLCallback.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace GVZToolkit {
 
-/// Reads a core properties document, and provides each property's text when its element ends. A Dublin Core name
-/// counts with and without its usual prefix, "dc:" or "dcterms:"; the others count only without a prefix.
+/// Reads a core properties document, and provides each property's text when its element ends. An unprefixed name
+/// counts as it stands; a prefixed one counts when its prefix is declared, on that element or one around it, for the
+/// property's namespace, whatever the prefix is.
 class OPCCorePropertiesReader : public GVZXMLCallback
 {
 public:
+    void notifyStartDocument() override;
     void notifyStartElement(const char* name, const char** attributes) override;
     void notifyEndElement(const char* name) override;
     void notifyCharacterData(const char* data, int length) override;
@@ -32,7 +38,24 @@ public:
     virtual GVZString _provideModified(const GVZString& value) { return value; }
 
 private:
+    /// A prefix, without its colon, that a start tag declared for a namespace, while the element is open.
+    struct tBinding
+    {
+        std::string prefix;
+        GVZString uri;
+        std::size_t depth;
+    };
+
+    /// The namespace that `prefix` stands for where the parser is; null when it is not declared.
+    const GVZString* namespaceOf(std::string_view prefix) const noexcept;
+    using Provide = GVZString (OPCCorePropertiesReader::*)(const GVZString&);
+
+    /// The provide operation of a property element; null for any other element.
+    Provide providerOf(std::string_view element) const noexcept;
+
     GVZString m_text;
+    std::vector<tBinding> m_bindings; // innermost last
+    std::size_t m_depth = 0;
 };
 
 } // namespace GVZToolkit
