@@ -294,6 +294,20 @@ TEST(PackageReader, ReportsASignatureUnlessItIsAnXPSOne)
     }
 }
 
+TEST(PackageReader, LooksForTheSignatureAmongTheOriginsInternalRelationshipsOnly)
+{
+    // The external target would count as a signature that cannot be read, and hide the XPS one.
+    const std::string bytes =
+        oneSheet(Layout::kGVZX)
+            .add(kSignatureFolder + "_rels/origin.psdsor.rels",
+                 R"(<Relationships><Relationship Id="x" Type="any" Target="http://example.com/s.psdsxs")"
+                 R"( TargetMode="External"/><Relationship Id="r" Type="any" Target="/s.psdsxs"/></Relationships>)")
+            .add(kSignatureFolder + "origin.psdsor", "")
+            .add("s.psdsxs", kXPSSignature)
+            .bytes();
+    EXPECT_FALSE(Opened(bytes).identity().hasSignature);
+}
+
 TEST(PackageReader, ASignatureThatCannotBeReadStillCountsAndKeepsThePackageOpen)
 {
     // The signature is the archive's last entry; its local header then names another.

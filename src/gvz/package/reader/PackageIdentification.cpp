@@ -203,6 +203,9 @@ bool GVZPackageReader::_checkSignatureOrigin()
 bool GVZPackageReader::_checkSignatureRelationships(OPCRelationshipContainer& relationships)
 {
     for (const OPCRelationship* relationship : each(relationships.relationships())) {
+        // An external target points outside the package, and is no signature part of it.
+        if (relationship->targetMode() == OPCRelationship::TargetMode::External)
+            continue;
         const GVZString uri = relationship->targetPartName(kSignatureOrigin);
         if (uri.view().ends_with(kSignatureExtension)) {
             // The signature is only looked at, never relied on: one that is damaged counts as one that cannot be read,
