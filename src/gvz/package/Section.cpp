@@ -84,12 +84,11 @@ GVZResource* GVZSection::addResource(GVZResource* resource, bool own, bool repla
 GVZResource* GVZSection::_detachResource(GVZResource* resource, bool deleteIfOwned)
 {
     const bool isLabelIcon = resource && resource == m_labelIconResource;
-    // A resource that was only watched also comes through here when its owner is deleting it.
-    const bool owned = isLabelIcon && resource->owner() == static_cast<GVZResourceContainer*>(this);
     m_resourceContentIDs.erase(resource);
     GVZResource* survivor = GVZResourceContainer::_detachResource(resource, deleteIfOwned);
+    // Deleted, the caller's now or only watched, the icon leaves nothing that would tell the section of its end.
     if (isLabelIcon)
-        m_labelIconResource = owned ? survivor : nullptr;
+        m_labelIconResource = nullptr;
     return survivor;
 }
 

@@ -91,7 +91,8 @@ public:
     virtual void setTitle(const GVZString& title) { m_title = title; }
     virtual void setLabel(const GVZString& label) { m_label = label; }
     virtual const GVZString& label() const { return m_label; }
-    /// Borrows the resource, whose object id is written in place of labelIconResourceID().
+    /// Borrows the resource, whose object id is written in place of labelIconResourceID(). The section lets go of it
+    /// when it gives the resource up.
     virtual void setLabelIconResource(GVZResource* resource) { m_labelIconResource = resource; }
     virtual void setLabelIconResourceID(const GVZString& id) { m_labelIconResourceID = id; }
     virtual const GVZString& labelIconResourceID() const { return m_labelIconResourceID; }

@@ -282,6 +282,19 @@ TEST_F(Section, WritesItsLabelIconByAnObjectIDThatItMakes)
     EXPECT_EQ(writtenIconID(), u"fallback");
 }
 
+TEST_F(Section, LetsGoOfAnOwnedLabelIconThatItGivesUpWithoutDeletingIt)
+{
+    GVZResource* icon = resource(u"graphics");
+    sheet.setLabelIconResourceID(u"fallback");
+    sheet.setLabelIconResource(icon);
+    std::unique_ptr<GVZResource> givenUp(sheet.removeResource(*icon, /*deleteIfOwned=*/false));
+    ASSERT_EQ(givenUp.get(), icon);
+    givenUp.reset(); // by its new owner
+
+    writtenXml(sheet, Serialize::kDescriptor);
+    EXPECT_EQ(sheet.findProperty(u"_LabelIconResourceID", u"hidden")->value(), u"fallback");
+}
+
 TEST_F(Section, ItsBehaviorSelectsWhatIsWritten)
 {
     EXPECT_THAT(writtenXml(sheet, Serialize::kManifest), HasSubstr("<gvz:Toc>"));
