@@ -5,8 +5,10 @@
 #include "gvzcore/xml/XMLParser.h"
 #include "platform/windows/Unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -186,6 +188,11 @@ void GVZXMLSerializer::addNumberList(const GVZString& name, const Number* values
     if (count == 0)
         return;
     refuseUnreadableName(prefix, name, failure.where);
+    if constexpr (std::is_floating_point_v<Number>) {
+        // A reader takes the text of a NaN for another number; an infinity reads back as itself.
+        if (std::ranges::any_of(std::span(values, count), [](Number value) { return std::isnan(value); }))
+            throw GVZInvalidArgumentException(u"NaN cannot be written as a number", failure.where);
+    }
     m_numberList.clear();
     allocating(failure, [&] {
         for (const Number value : std::span(values, count))

@@ -37,7 +37,8 @@ public:
     /// feed and carriage return, U+FFFE or U+FFFF.
     void addAttribute(const GVZString& name, const GVZString& value, const GVZString& prefix = {});
     void addAttribute(const GVZString& name, int value, const GVZString& prefix = {});
-    /// Number lists are written with all the digits that reading them back takes; an empty list writes nothing.
+    /// Number lists are written with all the digits that reading them back takes; an empty list writes nothing. A list
+    /// that holds a NaN throws GVZInvalidArgumentException, with nothing written: no text reads back as one.
     void addAttribute(const GVZString& name, const float* values, std::size_t count, const GVZString& prefix = {});
     void addAttribute(const GVZString& name, const double* values, std::size_t count, const GVZString& prefix = {});
 

@@ -224,6 +224,23 @@ TEST(Descriptor, AFieldOfAHiddenPropertyThatIsClearedReadsBackEmpty)
     }
 }
 
+TEST(Descriptor, APlotOrderReadsBackAsWrittenOrIsRefused)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (const double order : {-kInfinity, -1.5, kInfinity}) {
+        GVZEVarnSection sheet({}, {}, nullptr);
+        sheet.setPlotOrder(order);
+        GVZEVarnSection again({}, {}, nullptr);
+        read(again, writtenXml(sheet, Serialize::kDescriptor));
+        EXPECT_EQ(again.plotOrder(), order);
+    }
+    // The document has no form for it that reads back as itself.
+    GVZEVarnSection sheet({}, {}, nullptr);
+    sheet.setPlotOrder(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(thrownBy([&] { writtenXml(sheet, Serialize::kDescriptor); }),
+              "GVZInvalidArgumentException: NaN cannot be written as a number");
+}
+
 TEST(Descriptor, AnotherRootGivesItsAttributesOnly)
 {
     GVZEVarnSection sheet({}, {}, nullptr);

@@ -294,6 +294,41 @@ TEST_F(XMLSerializer, RefusesANameThatTheDocumentCouldNotGiveBack)
     }
 }
 
+TEST_F(XMLSerializer, RefusesANumberThatWouldReadBackAsAnother)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::string refused = "GVZInvalidArgumentException: NaN cannot be written as a number";
+    const struct
+    {
+        std::vector<double> values;
+        std::string outcome; // or the text written
+    } cases[] = {
+        {{1, kNaN}, refused},
+        {{-kNaN}, refused},
+        {{kInfinity, -kInfinity}, "inf -inf"},
+    };
+    for (const auto& [values, outcome] : cases) {
+        SCOPED_TRACE(outcome);
+        const std::vector<float> floats(values.begin(), values.end());
+        GVZBufferOutputStream written;
+        GVZXMLSerializer writer(identifiers);
+        writer.attach(written);
+        writer.startElement(u"r");
+        const std::string thrownForDoubles = thrownBy([&] { writer.addAttribute(u"d", values.data(), values.size()); });
+        const std::string thrownForFloats = thrownBy([&] { writer.addAttribute(u"f", floats.data(), floats.size()); });
+        writer.endElement();
+        writer.detach();
+        if (outcome == refused) {
+            EXPECT_EQ(thrownForDoubles, refused);
+            EXPECT_EQ(thrownForFloats, refused);
+            EXPECT_EQ(written.view(), "<r/>") << "nothing of the list is written";
+        } else {
+            EXPECT_EQ(written.view(), "<r d=\"" + outcome + "\" f=\"" + outcome + "\"/>");
+        }
+    }
+}
+
 TEST_F(XMLSerializer, RefusesCallsOutOfTurn)
 {
     EXPECT_EQ(thrownBy([&] { xml.startElement(u"a"); }), "GVZUnexpectedException: No output stream attached");
