@@ -227,6 +227,8 @@ private:
     /// Which of the three fields above a hidden property of the section stands for, because reading took the field
     /// from it or writing made it.
     std::uint8_t m_carriedFields = 0;
+    /// Which of them reading took from a property of another category than the hidden one.
+    std::uint8_t m_carriedElsewhere = 0;
     /// The prefixes and URIs that the descriptor declared when it was last read, its root's and then those of inner
     /// elements.
     NamespaceDeclarations::List m_readNamespaces;

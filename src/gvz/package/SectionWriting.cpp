@@ -75,10 +75,15 @@ void GVZSection::addHiddenProperties(GVZXMLSerializer& serializer)
             addPropertyByValues(name, value, kHiddenCategory);
             m_carriedFields |= carried;
         } else if (m_carriedFields & carried) {
-            // Left in place, the property would bring back on reading a field that has been cleared since.
-            if (GVZProperty* stale = findProperty(name, kHiddenCategory))
-                removeProperty(stale, true);
+            // Left in place, the property would bring back on reading a field that has been cleared since. A reader
+            // that took the field from another category takes it from a property of that name in any.
+            const bool inAnyCategory = m_carriedElsewhere & carried;
+            for (GVZProperty* stale : findPropertiesNamed(name.view())) {
+                if (inAnyCategory || stale->category() == kHiddenCategory)
+                    removeProperty(stale, true);
+            }
             m_carriedFields &= ~carried;
+            m_carriedElsewhere &= ~carried;
         }
     };
 
@@ -99,16 +104,20 @@ void GVZSection::readHiddenProperty(const GVZProperty* property)
         return;
 
     const GVZString& name = property->name();
+    std::uint8_t carried = 0;
     if (name == kLabel) {
         m_label = property->value();
-        m_carriedFields |= kCarriesLabel;
+        carried = kCarriesLabel;
     } else if (name == kLabelIconResourceID) {
         m_labelIconResourceID = property->value();
-        m_carriedFields |= kCarriesLabelIconResourceID;
+        carried = kCarriesLabelIconResourceID;
     } else if (name == kInitialURI) {
         m_initialURI = property->value();
-        m_carriedFields |= kCarriesInitialURI;
+        carried = kCarriesInitialURI;
     }
+    m_carriedFields |= carried;
+    if (carried != 0 && property->category() != kHiddenCategory)
+        m_carriedElsewhere |= carried;
 }
 
 } // namespace GVZToolkit

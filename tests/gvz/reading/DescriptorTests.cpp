@@ -195,32 +195,57 @@ TEST(Descriptor, AWhiteSheetStaysWhite)
     EXPECT_EQ(again.color(), 0xFFFFFFU);
 }
 
+/// The fields that a sheet's descriptor carries in properties, by the name of the property.
+struct CarriedField
+{
+    const char* name;
+    void (GVZSection::*set)(const GVZString&);
+};
+const CarriedField kCarriedFields[] = {
+    {"_Label", &GVZSection::setLabel},
+    {"_LabelIconResourceID", &GVZSection::setLabelIconResourceID},
+    {"_InitialURI", &GVZSection::setInitialURI},
+};
+
+GVZString carriedFields(const GVZSection& section)
+{
+    return section.label() + u"|" + section.labelIconResourceID() + u"|" + section.initialURI();
+}
+
 TEST(Descriptor, AFieldOfAHiddenPropertyThatIsClearedReadsBackEmpty)
 {
-    const struct
-    {
-        const char* field;
-        void (GVZSection::*clear)(const GVZString&);
-    } cases[] = {
-        {"label", &GVZSection::setLabel},
-        {"label icon", &GVZSection::setLabelIconResourceID},
-        {"initial URI", &GVZSection::setInitialURI},
-    };
-    const auto fields = [](const GVZSection& section) {
-        return section.label() + u"|" + section.labelIconResourceID() + u"|" + section.initialURI();
-    };
-    for (const auto& [field, clear] : cases) {
+    for (const auto& [field, clear] : kCarriedFields) {
         SCOPED_TRACE(field);
         GVZEVarnSection sheet({}, {}, nullptr);
         read(sheet, everythingUnder("Page"));
         (sheet.*clear)({});
-        const GVZString expected = fields(sheet);
+        const GVZString expected = carriedFields(sheet);
         writtenXml(sheet, Serialize::kDescriptor); // a second write must not bring the field back either
 
         GVZEVarnSection again({}, {}, nullptr);
         read(again, writtenXml(sheet, Serialize::kDescriptor));
-        EXPECT_EQ(fields(again), expected);
-        EXPECT_EQ(fields(sheet), expected);
+        EXPECT_EQ(carriedFields(again), expected);
+        EXPECT_EQ(carriedFields(sheet), expected);
+    }
+}
+
+TEST(Descriptor, AFieldOfAPropertyOfAnotherCategoryThatIsClearedReadsBackEmpty)
+{
+    for (const auto& [name, set] : kCarriedFields) {
+        SCOPED_TRACE(name);
+        const auto property = [&](const std::string& value, const std::string& category) {
+            return std::string(R"(<Property name=")") + name + R"(" value=")" + value + R"(" category=")" + category +
+                   R"("/>)";
+        };
+        for (const std::string& properties : {property("v", "user"), property("w", "hidden") + property("v", "")}) {
+            GVZEVarnSection sheet({}, {}, nullptr);
+            read(sheet, "<Page><Properties>" + properties + "</Properties></Page>");
+            (sheet.*set)({});
+
+            GVZEVarnSection again({}, {}, nullptr);
+            read(again, writtenXml(sheet, Serialize::kDescriptor));
+            EXPECT_EQ(carriedFields(again), u"||");
+        }
     }
 }
 
