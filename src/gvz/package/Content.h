@@ -205,6 +205,8 @@ private:
     std::unique_ptr<GVZInputStream> openDocument(const std::source_location& where = std::source_location::current());
     void serializeDocument(GVZXMLSerializer& serializer, std::uint32_t flags);
     void serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags);
+    /// Gives a renderable that an instance names, and that lacks an id, the id by which it is written and found.
+    void giveReferencedID(GVZRenderable* renderable, GVZXMLSerializer& serializer);
 
     GVZString m_id;
     GVZString m_href;

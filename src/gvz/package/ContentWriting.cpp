@@ -83,10 +83,31 @@ void GVZContent::serializeInstances(GVZXMLSerializer& serializer, std::uint32_t 
     if (m_instanceResourceID.empty() || entry == m_resourceInstances.end() || entry->second.empty())
         return;
 
+    const std::vector<GVZInstance*> instances = entry->second.groupedByRenderable();
+    for (const GVZInstance* instance : instances)
+        giveReferencedID(instance->renderable(), serializer);
     serializer.startElement(u"Instances", namespaceXML(flags));
-    for (GVZInstance* instance : entry->second.groupedByRenderable())
+    for (GVZInstance* instance : instances)
         instance->serializeXML(serializer, flags);
     serializer.endElement();
+}
+
+void GVZContent::giveReferencedID(GVZRenderable* renderable, GVZXMLSerializer& serializer)
+{
+    // Else the content document would give it one, perhaps after this reference has been written without.
+    if (!renderable || !renderable->id().empty())
+        return;
+    renderable->setId(serializer.nextUUID(/*squash=*/true));
+    if (renderable->content() != this)
+        return;
+    const auto refile = [&](auto& index, auto& element) {
+        index.erase({}, element);
+        index.insert(element.id(), element);
+    };
+    if (auto* object = dynamic_cast<GVZObject*>(renderable))
+        refile(m_library.objects, *object);
+    else if (auto* feature = dynamic_cast<GVZFeature*>(renderable))
+        refile(m_library.features, *feature);
 }
 
 } // namespace GVZToolkit

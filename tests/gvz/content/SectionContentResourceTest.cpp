@@ -136,5 +136,29 @@ TEST_F(SectionContentResource, ItsDescriptorEntryHasNoChildren)
               writtenXml(*resource, Serialize::kDescriptor));
 }
 
+TEST_F(SectionContentResource, AnInstanceNamesARenderableWithoutAnIdByTheIdThatItIsWrittenWith)
+{
+    package->entries["c.content.xml"] = "<Content><Entities><Entity id='e'/></Entities><Objects><Object entityRef='e'/>"
+                                        "</Objects></Content>";
+    auto resource = build();
+    GVZContent& content = *resource->content();
+    content.load();
+    readInstances(content, u"r", instance("i", ""));
+
+    // The instances first, as a package may be written in any order.
+    const std::string instances = writtenXml(*resource, Serialize::kSectionContent);
+    const std::string document = writtenXml(content, Serialize::kContent);
+
+    Library again("");
+    again.package.entries["c.content.xml"] = document;
+    again.content.load();
+    again.content.resourceReader().setObjectID(u"r");
+    EXPECT_EQ(thrownBy([&] { parseXml(instances, again.content.resourceReader()); }), "nothing");
+    const GVZObject* object = content.objects().inIDOrder().front();
+    EXPECT_EQ(ids(again.content.findInstancesByRenderable(again.content.objects().lookup(object->id()))), "i");
+    // The content finds the object by that id too.
+    EXPECT_EQ(content.getElement(object->id()), object);
+}
+
 } // namespace
 } // namespace ContentTest
