@@ -167,7 +167,9 @@ void ObservableUtility::getInstances(Observable* observable, ObservableInstanceP
     if (!element || !section)
         return;
     const auto provideFrom = [&](const GVZResource& resource, const GVZContent& content) {
-        provideInstances(*element, content, resource.objectID(), *provider);
+        // A resource without an object id has no instances of its own, and the empty id would ask for every resource's.
+        if (!resource.objectID().empty())
+            provideInstances(*element, content, resource.objectID(), *provider);
     };
     forEachContentDefinition(*section, Role::kContentDefinition, provideFrom);
 }

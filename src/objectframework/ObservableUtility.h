@@ -90,7 +90,7 @@ public:
     /// The object ids of the resources that draw its graphics.
     virtual void getResourceIDs(Observable* observable, ObservableCache* cache, ObservableResourceIDProvider* provider,
                                 GVZToolkit::GVZSection* section) const;
-    /// The content instances behind an element or an instance.
+    /// The content instances behind an element or an instance. A content definition without an object id adds none.
     virtual void getInstances(Observable* observable, ObservableInstanceProvider* provider,
                               GVZToolkit::GVZSection* section) const;
     /// The ids of the graphics nodes that draw it.

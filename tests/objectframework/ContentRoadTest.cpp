@@ -140,6 +140,21 @@ TEST(ContentRoadTest, AnElementLeadsToItsOwnInstancesWhereOthersOfOtherResources
     }
 }
 
+TEST(ContentRoadTest, ADefinitionWithoutAnObjectIdLeadsToNoInstances)
+{
+    const Sheet sheet(
+        packageWith(definition("s/a", "a", "R") + definition("s/b", "b", "Q") + definition("s/none", "", "R"))
+            .add("s/none", instances(""))
+            .add("s/a", instances("<Instance id='i' renderableRef='door' node='1'/>"))
+            .add("s/b", instances("<Instance id='j' renderableRef='door' node='5'/>")));
+    ObservableUtility::InstanceCollector collected;
+    ObservableUtility().getInstances(observe(sheet, u"door").get(), &collected, sheet.section);
+    std::vector<std::u16string_view> ids;
+    for (const GVZInstance* instance : collected.getInstances())
+        ids.push_back(instance->id().view());
+    EXPECT_THAT(ids, ElementsAre(u"i", u"j")) << "an empty id names no resource, not every one";
+}
+
 TEST(ContentRoadTest, ANodeLeadsToItsPropertiesAndGraphicsUntilTreeAndCacheGo)
 {
     const Sheet sheet(package());
