@@ -170,6 +170,7 @@ bool GVZContent::unload(bool refuseIfInUse)
         return false;
 
     m_instances = {};
+    m_namesakes.clear();
     m_resourceInstances.clear();
     m_loadedResources.clear();
     m_library = {};
@@ -190,11 +191,39 @@ bool GVZContent::unloadResourceInstances(const GVZString& resourceID, bool refus
         return false;
     }
 
-    for (const auto& instance : entry->second)
-        m_instances.erase(instance->id(), *instance);
+    std::unordered_set<const GVZInstance*> leaving;
+    for (const auto& instance : entry->second) {
+        if (m_namesakes.contains(instance->id()))
+            leaving.insert(instance.get());
+        else
+            m_instances.erase(instance->id(), *instance);
+    }
+    if (!leaving.empty())
+        forgetNamesakes(entry->second, leaving);
     m_loadedResources.erase(resourceID);
     m_resourceInstances.erase(entry);
     return true;
+}
+
+void GVZContent::forgetNamesakes(const ResourceInstances& resource,
+                                 const std::unordered_set<const GVZInstance*>& leaving)
+{
+    std::unordered_set<const std::vector<GVZInstance*>*> done; // an id may come many times
+    for (const auto& instance : resource) {
+        const auto namesakes = m_namesakes.find(instance->id());
+        if (namesakes == m_namesakes.end() || !done.insert(&namesakes->second).second)
+            continue;
+        const GVZString& id = namesakes->first;
+        std::vector<GVZInstance*>& held = namesakes->second;
+        std::erase_if(held, [&](const GVZInstance* namesake) { return leaving.contains(namesake); });
+        // The id finds the latest of those that stay, as it did before the later ones came.
+        if (!held.empty())
+            m_instances.insert(id, *held.back());
+        else if (GVZInstance* found = m_instances.lookup(id))
+            m_instances.erase(id, *found);
+        if (held.size() < 2)
+            m_namesakes.erase(namesakes);
+    }
 }
 
 void GVZContent::changeResourceID(const GVZString& oldObjectID, const GVZString& newObjectID)

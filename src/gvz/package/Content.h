@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace GVZCore {
@@ -202,6 +203,9 @@ private:
     Element& file(std::unique_ptr<Element> element, IDIndex<Element>& index, const tUnresolvedList& unresolved);
     /// Takes the nested sets that filed elements hold: adds their references to the pending ones and indexes them.
     IDIndex<GVZPropertySet> takeNestedSets();
+    /// Drops the `leaving` instances of `resource` from the namesakes, and has each id that found one of them find the
+    /// latest that is left.
+    void forgetNamesakes(const ResourceInstances& resource, const std::unordered_set<const GVZInstance*>& leaving);
     std::unique_ptr<GVZInputStream> openDocument(const std::source_location& where = std::source_location::current());
     void serializeDocument(GVZXMLSerializer& serializer, std::uint32_t flags);
     void serializeInstances(GVZXMLSerializer& serializer, std::uint32_t flags);
@@ -223,6 +227,8 @@ private:
 
     std::map<GVZString, ResourceInstances> m_resourceInstances;
     IDIndex<GVZInstance> m_instances;
+    /// For an id that more than one instance has had, those that have it, in filing order: the last is found.
+    std::map<GVZString, std::vector<GVZInstance*>> m_namesakes;
     std::set<GVZString> m_loadedResources;
     GVZString m_instanceResourceID;
 };

@@ -153,7 +153,12 @@ std::unique_ptr<GVZInstance> GVZContent::provideInstance(std::unique_ptr<GVZInst
 
     instance->setRenderable(renderable);
     GVZInstance& filed = m_resourceInstances[resourceID].add(std::move(instance));
-    m_instances.insert(filed.id(), filed);
+    if (GVZInstance* earlier = m_instances.insert(filed.id(), filed)) {
+        std::vector<GVZInstance*>& namesakes = m_namesakes[filed.id()];
+        if (namesakes.empty())
+            namesakes.push_back(earlier);
+        namesakes.push_back(&filed);
+    }
     return nullptr;
 }
 

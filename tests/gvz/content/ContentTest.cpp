@@ -287,6 +287,21 @@ TEST_F(ContentInstances, UnloadingOneResourceLeavesAnothersAlone)
     EXPECT_EQ(ids(content.instances().inIDOrder()), "1 3 4");
 }
 
+TEST(Content, AnIdThatTwoResourcesShareFindsTheInstanceThatIsLeft)
+{
+    for (const auto& [unloaded, left] : {std::pair(u"later", u"earlier"), std::pair(u"earlier", u"later")}) {
+        SCOPED_TRACE(GVZString(unloaded).toUTF8());
+        Library library(kRenderables);
+        library.content.load();
+        readInstances(library.content, u"earlier", instance("shared", "o") + instance("1", "f"));
+        readInstances(library.content, u"later", instance("shared", "f"));
+        EXPECT_TRUE(library.content.unloadResourceInstances(unloaded, false));
+        const GVZInstance* kept = library.content.instances().lookup(u"shared");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept, library.content.findInstancesByResourceID(left)->get());
+    }
+}
+
 TEST_F(ContentInstances, ChangingAResourceIdLosesNone)
 {
     content.changeResourceID(u"r1", u"r1");

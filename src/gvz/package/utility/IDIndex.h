@@ -24,8 +24,8 @@ public:
         return number == kNoEntry ? nullptr : m_entries[number].element;
     }
 
-    /// Replaces an element with the same id.
-    void insert(const GVZString& id, Element& element)
+    /// Replaces an element with the same id, which it returns; null when the id found nothing.
+    Element* insert(const GVZString& id, Element& element)
     {
         if (2 * m_entries.size() >= m_slots.size())
             grow();
@@ -35,8 +35,10 @@ public:
             m_entries.push_back({id, nullptr});
             slot = {hash, static_cast<std::uint32_t>(m_entries.size() - 1)};
         }
-        if (!std::exchange(m_entries[slot.entry].element, &element))
+        Element* const replaced = std::exchange(m_entries[slot.entry].element, &element);
+        if (!replaced)
             ++m_size;
+        return replaced;
     }
 
     /// Does nothing when the id has gone to another element since. The id keeps its place, for when it comes again.
