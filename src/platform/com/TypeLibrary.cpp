@@ -2,6 +2,8 @@
 
 #include "platform/com/Registrar.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -65,12 +67,19 @@ void eraseEmpty(const HKEY& key)
         throwIfFailed(HRESULT_FROM_WIN32(status));
 }
 
+/// Ids and versions are the same in either case of their letters, as the registry's names are.
+bool sameText(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 /// Whether `key` names another library, or another version of `library`, than this one; not when it names none.
 bool namesAnother(const HKEY& key, const Declaration& library)
 {
     const auto differs = [&](std::string_view name, std::string_view expected) {
         RegistryValue value;
-        return SHRegGetValue(key, name, value) == ERROR_SUCCESS && value.text != expected;
+        return SHRegGetValue(key, name, value) == ERROR_SUCCESS && !sameText(value.text, expected);
     };
     return differs("", library.id()) || differs("Version", library.version());
 }

@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace TestSupport;
 
 namespace {
@@ -53,6 +56,19 @@ TEST(Module, UnregisteringLeavesAnotherVersionOfItsTypeLibraryRegistered)
     EXPECT_EQ(registered("TypeLib\\" + kAppID + "\\2.0\\0\\win64"), "/opt/newer/libEVarnCore.so");
     EXPECT_EQ(registered(tool), "ITool4");
     EXPECT_EQ(registered(tool + "\\TypeLib", "Version"), "2.0");
+}
+
+TEST(Module, UnregisteringTakesAwayAnInterfaceThatNamesItsTypeLibraryInOtherLetters)
+{
+    const TempSettings settings;
+    const std::string tool = "Interface\\{ED0BFCFD-9057-4DBB-94F3-60462FDD2198}";
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    std::string lower = kAppID;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    ASSERT_EQ(RegSetValue(subKey(HKEY_CLASSES_ROOT, tool + "\\TypeLib"), "", {REG_SZ, lower}), ERROR_SUCCESS);
+
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_EQ(RegOpenKey(subKey(HKEY_CLASSES_ROOT, tool)), ERROR_FILE_NOT_FOUND);
 }
 
 TEST(Module, ARegistryThatCannotBeWrittenFailsRegistrationAndRestoresTheLocale)
