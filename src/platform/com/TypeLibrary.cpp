@@ -67,6 +67,12 @@ void eraseEmpty(const HKEY& key)
         throwIfFailed(HRESULT_FROM_WIN32(status));
 }
 
+void eraseValue(const HKEY& key, std::string_view name)
+{
+    if (const LSTATUS status = RegDeleteValue(key, name); status != ERROR_FILE_NOT_FOUND)
+        throwIfFailed(HRESULT_FROM_WIN32(status));
+}
+
 /// Ids and versions are the same in either case of their letters, as the registry's names are.
 bool sameText(std::string_view a, std::string_view b)
 {
@@ -109,9 +115,14 @@ HRESULT UnRegisterTypeLib(std::string_view idl) noexcept
         const Declaration library = libraryOf(idl);
         erase(subKey(library.keyIn("TypeLib"), library.version()));
         eraseEmpty(library.keyIn("TypeLib"));
+        // Only what registration wrote goes: an interface's key stays while others keep keys of their own in it.
         for (const Declaration& interface : declarations(idl, "interface")) {
-            if (!namesAnother(subKey(interface.keyIn("Interface"), "TypeLib"), library))
-                erase(interface.keyIn("Interface"));
+            const HKEY key = interface.keyIn("Interface");
+            if (namesAnother(subKey(key, "TypeLib"), library))
+                continue;
+            erase(subKey(key, "TypeLib"));
+            eraseValue(key, "");
+            eraseEmpty(key);
         }
         return S_OK;
     });

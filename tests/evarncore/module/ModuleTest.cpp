@@ -58,6 +58,20 @@ TEST(Module, UnregisteringLeavesAnotherVersionOfItsTypeLibraryRegistered)
     EXPECT_EQ(registered(tool + "\\TypeLib", "Version"), "2.0");
 }
 
+TEST(Module, UnregisteringTakesAwayWhatItWroteUnderAnInterfaceAndLeavesWhatOthersKeepThere)
+{
+    const TempSettings settings;
+    const std::string bookmark = "Interface\\{A71C4C88-AC4A-45E2-9A7F-4D4390DDF67E}";
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ASSERT_EQ(RegSetValue(subKey(HKEY_CLASSES_ROOT, bookmark + "\\ProxyStubClsid32"), "", {REG_SZ, "{theirs}"}),
+              ERROR_SUCCESS);
+
+    ASSERT_EQ(DllUnregisterServer(), S_OK);
+    EXPECT_EQ(registered(bookmark + "\\ProxyStubClsid32"), "{theirs}");
+    EXPECT_EQ(registered(bookmark), "none");
+    EXPECT_EQ(RegOpenKey(subKey(HKEY_CLASSES_ROOT, bookmark + "\\TypeLib")), ERROR_FILE_NOT_FOUND);
+}
+
 TEST(Module, UnregisteringTakesAwayAnInterfaceThatNamesItsTypeLibraryInOtherLetters)
 {
     const TempSettings settings;
