@@ -23,7 +23,7 @@ constexpr const char* kNotWriting = "MINIDUMP: Not writing MINIDUMP...\n";
 /// The dump mutex while a write of this process holds it, with the thread of that write. A host's handler that recovers
 /// from a fault inside the writing by a long jump leaves the write with the mutex held; its thread knows that it was
 /// left once it is outside of it again, as no write of a thread can begin inside another: the thread's translator is
-/// suspended while it writes.
+/// suspended while it writes. Once that thread has ended, any other may let the mutex go.
 class HeldMutex
 {
 public:
@@ -45,6 +45,18 @@ public:
             return;
         s_holder = 0;
         NamedMutex::release(s_socket.exchange(-1));
+    }
+
+    /// Lets the mutex go if the thread whose write holds it has ended. Takes no lock and keeps errno, for a signal
+    /// handler.
+    static void releaseFromEndedThread() noexcept
+    {
+        std::uint32_t holder = s_holder.load();
+        if (holder == 0 || holder == GetCurrentThreadId() || !HasThreadEnded(holder))
+            return;
+        // Of the threads that find it ended, one lets it go.
+        if (s_holder.compare_exchange_strong(holder, 0))
+            NamedMutex::release(s_socket.exchange(-1));
     }
 
 private:
@@ -222,6 +234,7 @@ void MiniDump::write(const EXCEPTION_POINTERS& pointers) noexcept
         return;
     }
     HeldMutex::releaseFromThisThread();
+    HeldMutex::releaseFromEndedThread();
     NamedMutex mutex(kMutexName);
     if (!mutex) {
         reportFailedCall("::CreateMutex()");

@@ -1,5 +1,6 @@
 #include "platform/windows/System.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,14 @@ std::uint32_t GetLastError() noexcept
 std::uint32_t GetCurrentThreadId() noexcept
 {
     return static_cast<std::uint32_t>(gettid());
+}
+
+bool HasThreadEnded(std::uint32_t threadId) noexcept
+{
+    const int saved = errno;
+    const bool ended = tgkill(getpid(), static_cast<pid_t>(threadId), 0) != 0 && errno == ESRCH;
+    errno = saved;
+    return ended;
 }
 
 std::int32_t GetLocalTimeBias() noexcept

@@ -7,6 +7,9 @@
 /// Why the thread's last platform call failed: its errno.
 std::uint32_t GetLastError() noexcept;
 std::uint32_t GetCurrentThreadId() noexcept;
+/// Whether the thread of this process that had the id has ended. Takes no lock and keeps errno, so a signal handler
+/// may call it.
+bool HasThreadEnded(std::uint32_t threadId) noexcept;
 
 struct SYSTEMTIME
 {

@@ -315,6 +315,33 @@ TEST_F(Minidump, IsWrittenAfterTheHostRecoveredFromAFaultInsideAnEarlierOne)
     }
 }
 
+TEST_F(Minidump, IsWrittenAfterTheThreadThatAHostLeftHoldingTheMutexEnded)
+{
+    // The host's handler leaves the first dump by a long jump past the load, and that thread then ends.
+    set("Enable Minidump", REG_DWORD, "1");
+    const auto holderEnds = [] {
+        signal(SIGSEGV, [](int) { siglongjmp(g_hostsGuard, 1); });
+        SetDebugOutputListener([](const char* text) noexcept {
+            debugOutput += text;
+            if (std::string_view(text) == "MINIDUMP: Writing MINIDUMP...\n" && g_faultsInTheDump++ == 0)
+                dereferenceNull();
+        });
+        std::thread([] {
+            if (sigsetjmp(g_hostsGuard, 1) == 0)
+                crash();
+            // The jump left the translator's alternate stack in place, and the address sanitizer unmaps the alternate
+            // stack of a thread that ends as if it had mapped it.
+            stack_t none{};
+            none.ss_flags = SS_DISABLE;
+            sigaltstack(&none, nullptr);
+        }).join();
+        const fs::path dump = crash();
+        std::fputs(debugOutput.c_str(), stderr);
+        _exit(g_faultsInTheDump == 2 && fs::exists(dump) ? 0 : 1);
+    };
+    EXPECT_EXIT(holderEnds(), ExitedWithCode(0), "");
+}
+
 TEST_F(Minidump, AFaultIsTranslatedOnAThreadThatBlocksEverySignal)
 {
     std::thread([] {
