@@ -2,8 +2,6 @@
 
 #include "platform/com/Registrar.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace {
@@ -73,19 +71,13 @@ void eraseValue(const HKEY& key, std::string_view name)
         throwIfFailed(HRESULT_FROM_WIN32(status));
 }
 
-/// Ids and versions are the same in either case of their letters, as the registry's names are.
-bool sameText(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b,
-                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-/// Whether `key` names another library, or another version of `library`, than this one; not when it names none.
+/// Whether `key` names another library, or another version of `library`, than this one; not when it names none. Ids
+/// and versions are compared as the registry compares names, in either case of their letters.
 bool namesAnother(const HKEY& key, const Declaration& library)
 {
     const auto differs = [&](std::string_view name, std::string_view expected) {
         RegistryValue value;
-        return SHRegGetValue(key, name, value) == ERROR_SUCCESS && !sameText(value.text, expected);
+        return SHRegGetValue(key, name, value) == ERROR_SUCCESS && !IsSameRegistryName(value.text, expected);
     };
     return differs("", library.id()) || differs("Version", library.version());
 }

@@ -19,14 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Lower case for ASCII letters alone, whatever the C locale, which is the host's.
+char asciiLower(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 struct IgnoringCase
 {
     using is_transparent = void;
 
     bool operator()(std::string_view a, std::string_view b) const noexcept
     {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        return std::ranges::lexicographical_compare(a, b, {}, lower, lower);
+        return std::ranges::lexicographical_compare(a, b, {}, asciiLower, asciiLower);
     }
 };
 
@@ -177,6 +182,11 @@ bool isStorable(RegistryType type) noexcept
 }
 
 } // namespace
+
+bool IsSameRegistryName(std::string_view a, std::string_view b) noexcept
+{
+    return std::ranges::equal(a, b, {}, asciiLower, asciiLower);
+}
 
 LSTATUS RegOpenKey(const HKEY& key)
 {

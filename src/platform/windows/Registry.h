@@ -48,6 +48,9 @@ inline HKEY subKey(std::string_view parent, std::string_view path)
     return HKEY(parent).append("\\").append(path);
 }
 
+/// Whether the registry takes two names, of keys or of values, for the same: it ignores the case of ASCII letters.
+bool IsSameRegistryName(std::string_view a, std::string_view b) noexcept;
+
 /// Succeeds when the key exists.
 LSTATUS RegOpenKey(const HKEY& key);
 /// Makes the key and those above it, where they are missing.
