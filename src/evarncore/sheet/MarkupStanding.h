@@ -51,8 +51,8 @@ public:
 private:
     bool gone(std::size_t place) const noexcept;
 
-    /// The markups stand as gone. A detach that completes sets it when it had a markup to announce, and an attach that
-    /// completes clears it, however many there are.
+    /// The markups stand as gone. A detach that completes sets it when it went past a markup, or found them gone
+    /// already, and an attach that completes clears it, however many there are.
     bool m_gone = false;
     /// The places of the markups that stand the other way, while a pass is under way or once a failure ended one; no
     /// false at the end.

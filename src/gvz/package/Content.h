@@ -227,7 +227,8 @@ private:
 
     std::map<GVZString, ResourceInstances> m_resourceInstances;
     IDIndex<GVZInstance> m_instances;
-    /// For an id that more than one instance has had, those that have it, in filing order: the last is found.
+    /// For an id that more than one instance has had, those that have it, in filing order: the last is found. They are
+    /// borrowed from m_resourceInstances, and leave with their resource.
     std::map<GVZString, std::vector<GVZInstance*>> m_namesakes;
     std::set<GVZString> m_loadedResources;
     GVZString m_instanceResourceID;
