@@ -4,6 +4,7 @@
 #include "objectframework/ObservableCache.h"
 #include "platform/windows/CriticalSection.h"
 
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 
@@ -51,6 +52,10 @@ private:
 
     mutable CRITICAL_SECTION m_lock;
     GVZToolkit::GVZSection* m_section = nullptr;
-    std::unordered_map<GVZCore::GVZString, std::int32_t> m_numberByResourceID;
-    std::unordered_map<std::int32_t, GVZCore::GVZString> m_resourceIDByNumber; // who was given it last
+    /// Every stream of a page is registered as it is drawn, and none leaves: the entries lie together, and go back to
+    /// the heap in a few large blocks.
+    std::pmr::unsynchronized_pool_resource m_registrations;
+    std::pmr::unordered_map<GVZCore::GVZString, std::int32_t> m_numberByResourceID{&m_registrations};
+    /// Who was given each number last.
+    std::pmr::unordered_map<std::int32_t, GVZCore::GVZString> m_resourceIDByNumber{&m_registrations};
 };

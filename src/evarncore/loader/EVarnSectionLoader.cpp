@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory_resource>
 #include <unordered_set>
 #include <vector>
 
@@ -54,7 +55,9 @@ public:
 private:
     /// Each is held, so that no new item can have the address of one of them.
     std::vector<CComPtr<IDispatch>> m_items;
-    std::unordered_set<const IDispatch*> m_known;
+    /// One lookup an item, of a set as large as the page: its entries lie together, and go when the walk ends.
+    std::pmr::monotonic_buffer_resource m_entries;
+    std::pmr::unordered_set<const IDispatch*> m_known{&m_entries};
 };
 
 /// Whether the item fetched from `index` is still in the collection. The host may take it out as it hears of it, and
