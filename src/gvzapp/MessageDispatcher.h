@@ -67,7 +67,10 @@ private:
         Registrations byType;
         Index<const void*> byObject;
         Index<const GVZAppMessage::Handler*> byHandler;
+        /// Set when a registration was retired, or the dispatcher deleted, while dispatches ran: the last of them to
+        /// end sweeps out the retired registrations, or frees the orphaned room.
         std::atomic<bool> purgePending = false;
+        /// The dispatches that are running on these registrations, on any thread.
         std::atomic<std::int32_t> dispatchDepth = 0;
         /// Holds this room once a handler has deleted the dispatcher, until the last running dispatch ends.
         std::unique_ptr<Handlers> orphan;
