@@ -313,6 +313,42 @@ TEST_F(ContentInstances, ChangingAResourceIdLosesNone)
     EXPECT_EQ(ids(content.findInstancesByResourceID(u"r2")), "1 3 3 4 2");
 }
 
+TEST(Content, InstancesOfManyRenderablesKeepTheirGroupsAsTheyMove)
+{
+    // Enough renderables that the index of a resource's instances grows several times, in both resources.
+    std::string objects;
+    std::string early;
+    std::string late;
+    std::string other;
+    for (int i = 0; i < 60; ++i)
+        objects += "<Object id='o" + std::to_string(i) + "' entityRef='e'/>";
+    for (int i = 0; i < 40; ++i) {
+        early += instance("a" + std::to_string(i), "o" + std::to_string(i));
+        late += instance("b" + std::to_string(i), "o" + std::to_string(39 - i));
+        other += instance("c" + std::to_string(i), "o" + std::to_string(20 + i));
+    }
+    Library library(kEntity + "<Objects>" + objects + "</Objects>");
+    GVZContent& content = library.content;
+    content.load();
+    readInstances(content, u"r", early + late);
+    readInstances(content, u"s", other);
+    const auto of = [&](const char16_t* object, const GVZString& resourceID) {
+        return ids(content.findInstancesByRenderable(content.objects().lookup(object), resourceID));
+    };
+
+    EXPECT_EQ(of(u"o7", u"r"), "a7 b32");
+    EXPECT_THAT(ids(content.findInstancesByResourceID(u"r")), testing::StartsWith("a0 b39 a1 b38 a2 b37 "));
+    EXPECT_THAT(ids(content.findInstancesByResourceID(u"r")), testing::EndsWith(" a38 b1 a39 b0"));
+
+    content.changeResourceID(u"r", u"s");
+    EXPECT_EQ(of(u"o30", u"s"), "c10 a30 b9");
+    EXPECT_EQ(of(u"o5", u"s"), "a5 b34");
+    EXPECT_EQ(of(u"o50", u"s"), "c30");
+    EXPECT_THAT(ids(content.findInstancesByResourceID(u"s")), testing::StartsWith("c0 a20 b19 c1 a21 b18 "));
+    EXPECT_THAT(ids(content.findInstancesByResourceID(u"s")), testing::HasSubstr(" c39 a0 b39 a1 b38 "));
+    EXPECT_THAT(ids(content.findInstancesByResourceID(u"s")), testing::EndsWith(" a19 b20"));
+}
+
 TEST_F(ContentInstances, AreWrittenWithoutTheirDefaults)
 {
     readInstances(content, u"r",
