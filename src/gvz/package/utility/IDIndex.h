@@ -1,9 +1,11 @@
 #pragma once
 
 #include "gvz/Toolkit.h"
+#include "gvz/package/utility/HashSlots.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace GVZToolkit {
@@ -20,22 +22,18 @@ public:
     /// The element with this id, or null.
     Element* lookup(const GVZString& id) const
     {
-        const std::uint32_t number = empty() ? kNoEntry : m_slots[slotOf(id, hashOf(id))].entry;
-        return number == kNoEntry ? nullptr : m_entries[number].element;
+        const std::uint32_t number = empty() ? HashSlots::kNoEntry : placeOf(id);
+        return number == HashSlots::kNoEntry ? nullptr : m_entries[number].element;
     }
 
     /// Replaces an element with the same id, which it returns; null when the id found nothing.
     Element* insert(const GVZString& id, Element& element)
     {
-        if (2 * m_entries.size() >= m_slots.size())
-            grow();
-        const std::uint32_t hash = hashOf(id);
-        Slot& slot = m_slots[slotOf(id, hash)];
-        if (slot.entry == kNoEntry) {
+        const std::uint32_t number = m_slots.findOrAdd(m_entries.size(), hashOf(id), isID(id), [&] {
             m_entries.push_back({id, nullptr});
-            slot = {hash, static_cast<std::uint32_t>(m_entries.size() - 1)};
-        }
-        Element* const replaced = std::exchange(m_entries[slot.entry].element, &element);
+            return static_cast<std::uint32_t>(m_entries.size() - 1);
+        });
+        Element* const replaced = std::exchange(m_entries[number].element, &element);
         if (!replaced)
             ++m_size;
         return replaced;
@@ -45,7 +43,7 @@ public:
     void erase(const GVZString& id, const Element& element)
     {
         if (lookup(id) == &element) {
-            m_entries[m_slots[slotOf(id, hashOf(id))].entry].element = nullptr;
+            m_entries[placeOf(id)].element = nullptr;
             --m_size;
         }
     }
@@ -77,9 +75,6 @@ private:
     template <class>
     friend class IDIndex;
 
-    static constexpr std::uint32_t kNoEntry = UINT32_MAX;
-    static constexpr std::size_t kFirstSlotCount = 16;
-
     /// Differs from one process to the next, so that no document can choose ids that collide.
     static std::uint32_t hashOf(const GVZString& id) noexcept { return static_cast<std::uint32_t>(id.hash()); }
 
@@ -89,35 +84,16 @@ private:
         Element* element; // null once erased
     };
 
-    struct Slot
+    auto isID(const GVZString& id) const noexcept
     {
-        std::uint32_t hash = 0;
-        std::uint32_t entry = kNoEntry;
-    };
-
-    /// The slot that has the id, or the free one that would take it.
-    std::size_t slotOf(const GVZString& id, std::uint32_t hash) const noexcept
-    {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
-            const Slot& slot = m_slots[place];
-            if (slot.entry == kNoEntry || (slot.hash == hash && m_entries[slot.entry].id == id))
-                return place;
-        }
+        return [this, &id](std::uint32_t place) noexcept { return m_entries[place].id == id; };
     }
+    /// The place of the id's entry, or HashSlots::kNoEntry.
+    std::uint32_t placeOf(const GVZString& id) const noexcept { return m_slots.find(hashOf(id), isID(id)); }
 
-    void grow()
-    {
-        std::vector<Slot> slots(std::max(kFirstSlotCount, 2 * m_slots.size()));
-        m_slots.swap(slots);
-        for (const Slot& slot : slots) {
-            if (slot.entry != kNoEntry)
-                m_slots[slotOf(m_entries[slot.entry].id, slot.hash)] = slot;
-        }
-    }
-
+    /// In the order in which their ids came; an erased one keeps its place.
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots; // a power of two, at most half full
+    HashSlots m_slots;
     std::size_t m_size = 0;
 };
 

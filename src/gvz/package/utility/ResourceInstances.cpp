@@ -6,12 +6,13 @@
 namespace GVZToolkit {
 namespace {
 
-constexpr std::size_t kFirstSlotCount = 16;
+/// 2^64 over the golden ratio: a product with it spreads addresses, whose low bits are alike, over its high bits.
+constexpr std::uint64_t kGoldenMultiplier = 0x9E3779B97F4A7C15ULL;
 
-/// Spreads addresses, whose low bits are alike, over all the slots.
+/// No document chooses addresses, so the hash needs no seed of the process, as that of texts does.
 std::uint32_t hashOf(const GVZRenderable* renderable) noexcept
 {
-    return static_cast<std::uint32_t>((std::bit_cast<std::uintptr_t>(renderable) * 0x9E3779B97F4A7C15ULL) >> 32);
+    return static_cast<std::uint32_t>((std::bit_cast<std::uintptr_t>(renderable) * kGoldenMultiplier) >> 32);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void ResourceInstances::takeFrom(ResourceInstances& other)
 std::span<GVZInstance* const> ResourceInstances::of(const GVZRenderable* renderable) const
 {
     const std::uint32_t place = groupPlace(renderable);
-    return place == kNoGroup ? std::span<GVZInstance* const>() : m_groups[place].instances;
+    return place == HashSlots::kNoEntry ? std::span<GVZInstance* const>() : m_groups[place].instances;
 }
 
 std::vector<GVZInstance*> ResourceInstances::groupedByRenderable() const
@@ -65,42 +66,18 @@ std::vector<GVZInstance*> ResourceInstances::groupedByRenderable() const
     return grouped;
 }
 
-std::uint32_t ResourceInstances::groupPlace(const GVZRenderable* renderable) const noexcept
+std::uint32_t ResourceInstances::groupPlace(const GVZRenderable* renderable) const
 {
-    return m_slots.empty() ? kNoGroup : m_slots[slotOf(renderable, hashOf(renderable))].group;
+    return m_slots.find(hashOf(renderable), isRenderable(renderable));
 }
 
 ResourceInstances::Group& ResourceInstances::groupOf(const GVZRenderable* renderable)
 {
-    if (2 * m_groups.size() >= m_slots.size())
-        grow();
-    const std::uint32_t hash = hashOf(renderable);
-    Slot& slot = m_slots[slotOf(renderable, hash)];
-    if (slot.group == kNoGroup) {
+    const std::uint32_t place = m_slots.findOrAdd(m_groups.size(), hashOf(renderable), isRenderable(renderable), [&] {
         m_groups.push_back({renderable, {}});
-        slot = {hash, static_cast<std::uint32_t>(m_groups.size() - 1)};
-    }
-    return m_groups[slot.group];
-}
-
-std::size_t ResourceInstances::slotOf(const GVZRenderable* renderable, std::uint32_t hash) const noexcept
-{
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t place = hash & mask;; place = (place + 1) & mask) {
-        const Slot& slot = m_slots[place];
-        if (slot.group == kNoGroup || (slot.hash == hash && m_groups[slot.group].renderable == renderable))
-            return place;
-    }
-}
-
-void ResourceInstances::grow()
-{
-    std::vector<Slot> slots(std::max(kFirstSlotCount, 2 * m_slots.size()));
-    m_slots.swap(slots);
-    for (const Slot& slot : slots) {
-        if (slot.group != kNoGroup)
-            m_slots[slotOf(m_groups[slot.group].renderable, slot.hash)] = slot;
-    }
+        return static_cast<std::uint32_t>(m_groups.size() - 1);
+    });
+    return m_groups[place];
 }
 
 } // namespace GVZToolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gvz/package/Instance.h"
+#include "gvz/package/utility/HashSlots.h"
 #include "gvzcore/InlineFirstVector.h"
 
 #include <cstdint>
@@ -29,34 +30,28 @@ public:
     auto end() const noexcept { return m_instances.end(); }
 
 private:
-    /// Most renderables have one instance, which the group then holds inline.
+    /// Most renderables have one instance, which the group then holds inline. It borrows them from m_instances.
     struct Group
     {
         const GVZRenderable* renderable;
         GVZCore::GVZInlineFirstVector<GVZInstance*> instances;
     };
 
-    struct Slot
-    {
-        std::uint32_t hash = 0;
-        std::uint32_t group = kNoGroup;
-    };
-
-    static constexpr std::uint32_t kNoGroup = UINT32_MAX;
-
-    /// The place in m_groups of the renderable's group, or kNoGroup.
-    std::uint32_t groupPlace(const GVZRenderable* renderable) const noexcept;
+    /// The place in m_groups of the renderable's group, or HashSlots::kNoEntry.
+    std::uint32_t groupPlace(const GVZRenderable* renderable) const;
     /// Adds an empty group for a renderable that has none.
     Group& groupOf(const GVZRenderable* renderable);
-    /// The slot that has the renderable, or the free one that would take it.
-    std::size_t slotOf(const GVZRenderable* renderable, std::uint32_t hash) const noexcept;
-    void grow();
+    auto isRenderable(const GVZRenderable* renderable) const noexcept
+    {
+        return [this, renderable](std::uint32_t place) noexcept { return m_groups[place].renderable == renderable; };
+    }
 
     std::vector<std::unique_ptr<GVZInstance>> m_instances;
-    // A content of many objects files hundreds of thousands of instances here, one a renderable: a flat table of
-    // places in one vector takes no allocation of its own for each, and grows without visiting every entry's node.
+    /// In the order in which the renderables first came. A content of many objects files hundreds of thousands of
+    /// instances here, one a renderable: a flat table of places in one vector takes no allocation of its own for each,
+    /// and grows without visiting every entry.
     std::vector<Group> m_groups;
-    std::vector<Slot> m_slots; // a power of two, at most half full
+    HashSlots m_slots;
 };
 
 } // namespace GVZToolkit
